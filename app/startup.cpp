@@ -1,0 +1,28 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+#include "app/mirvane_icon.xpm"
+#include "app/title.h"
+
+namespace mirvane {
+
+void setUpApplication(QApplication& app) {
+  app.setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
+  app.setWindowIcon(QIcon(QPixmap(mirvane_icon_xpm)));
+}
+
+void showCentred(QWidget& window) {
+  QRect screen = window.screen()->availableGeometry();
+  int left = screen.x() + (screen.width() - window.width()) / 2;
+  int top = screen.y() + (screen.height() - window.height()) / 2;
+  window.move(std::max(left, 0), std::max(top, 0));
+  window.show();
+}
+
+}  // namespace mirvane

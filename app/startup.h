@@ -1,0 +1,15 @@
+// Start-up shared by the program and the start-up benchmark.
+#pragma once
+
+class QApplication;
+class QWidget;
+
+namespace mirvane {
+
+// Titles the application after its executable and gives it its icon.
+void setUpApplication(QApplication& app);
+
+// Shows the window centred on its screen, never above or left of it.
+void showCentred(QWidget& window);
+
+}  // namespace mirvane

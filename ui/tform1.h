@@ -1,0 +1,56 @@
+// The main window: six edit fields, six buttons and the grid that shows
+// the phone book. Each handler reads the fields, runs one command on the
+// table and shows the result; failures end at the handler's edge.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "book/commands.h"
+#include "book/table.h"
+
+class QLineEdit;
+namespace Ui {
+class TForm1;
+}
+
+namespace mirvane {
+
+class Dialogs;
+
+class TForm1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(Dialogs& dialogs, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  const PhoneBook& book() const { return book_; }
+
+ private slots:
+  void Button1Click();
+  void Button4Click();
+  void FormCreate();
+  void Button6Click();
+  void StringGrid1SelectCell(int ACol, int ARow, bool& CanSelect);
+  void Button5Click();
+  void Button7Click();
+  void Button2Click();
+  void updateString();
+
+ private:
+  ContactTexts editTexts() const;
+  void setEditTexts(const std::array<QString, kFieldCount>& texts);
+  bool ask(const QString& text, const QString& caption);
+  void inform(const QString& text);
+  template <typename Command>
+  void guarded(Command command);
+
+  std::unique_ptr<Ui::TForm1> ui;
+  Dialogs& dialogs_;
+  std::array<QLineEdit*, kFieldCount> edits_;
+  PhoneBook book_;
+};
+
+}  // namespace mirvane
