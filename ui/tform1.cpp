@@ -100,11 +100,13 @@ void TForm1::Button4Click() {
 void TForm1::Button5Click() {
   std::optional<QString> chosen = dialogs_.chooseBookFile();
   if (!chosen) return;
+  QFileInfo file(*chosen);
+  std::string path = QFile::encodeName(file.absoluteFilePath()).toStdString();
   // The open dialog leaves its folder as the current one, where the next
   // save and export go.
-  QDir::setCurrent(QFileInfo(*chosen).absolutePath());
-  guarded([this, &chosen] {
-    openBook(QFile::encodeName(*chosen).toStdString(), book_);
+  QDir::setCurrent(file.absolutePath());
+  guarded([this, &path] {
+    openBook(path, book_);
     updateString();
   });
 }
