@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cctype>
+#include <string>
+#include <string_view>
+
+namespace mirvane {
+
+// A parameterised case's description as a test name.
+inline std::string caseName(std::string_view what) {
+  std::string name;
+  for (char c : what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+}  // namespace mirvane
