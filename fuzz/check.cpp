@@ -1,0 +1,37 @@
+#include "fuzz/check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace mirvane {
+
+void require(bool condition, const char* what) {
+  if (condition) return;
+  std::fprintf(stderr, "broken: %s\n", what);
+  std::abort();
+}
+
+void requireInvariant(const PhoneBook& book) {
+  require(book.NextNo >= 1 && book.NextNo <= kSlotCount + 1, "NextNo is 1 to 101");
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    const auto& bytes = book.slot(slot).bytes;
+    for (Field field : kFields)
+      require(bytes[layout(field).offset] <= capacity(field), "length byte within capacity");
+    if (slot < book.NextNo)
+      require(!fieldText(book, slot, Field::Name).empty(), "a name in every slot before NextNo");
+    else
+      require(std::all_of(bytes.begin(), bytes.end(), [](auto b) { return b == 0; }),
+              "every slot from NextNo on is all zero");
+  }
+}
+
+bool sameTable(const PhoneBook& a, const PhoneBook& b) {
+  if (a.NextNo != b.NextNo || a.SelectedNo != b.SelectedNo) return false;
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    for (Field field : kFields)
+      if (fieldText(a, slot, field) != fieldText(b, slot, field)) return false;
+  return true;
+}
+
+}  // namespace mirvane
