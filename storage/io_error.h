@@ -13,6 +13,7 @@ enum IoCode {
   kAccessDenied = 5,
   kReadBeyondEnd = 100,
   kDiskFull = 101,
+  kInvalidNumericInput = 106,
 };
 
 class IoError : public std::runtime_error {

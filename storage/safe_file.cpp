@@ -1,10 +1,13 @@
 #include "storage/safe_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <optional>
 
 #include "storage/file_descriptor.h"
@@ -39,10 +42,34 @@ void writeAll(int fd, std::string_view content, const std::string& path) {
   }
 }
 
+// Temporary names carry the host, so that on a shared folder a save only
+// ever judges the processes of its own machine.
+std::string tempPrefix() {
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  return ".mirvane-" + std::string(host) + "-";
+}
+
+// Linking the finished file and renaming it over the old one are two
+// steps, so a program killed between them leaves its temporary name
+// behind. Whoever saves next removes those of processes that are gone.
+void removeStaleTemps(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::string prefix = tempPrefix();
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    long pid = std::strtol(entry->d_name + prefix.size(), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 // A file being written that nobody can see yet. With O_TMPFILE it has no
-// name until it is complete, so not even a killed program leaves it
-// behind; where the file system lacks that, it gets a hidden name that is
-// removed on failure.
+// name until it is complete; where the file system lacks that, it gets a
+// hidden name that is removed on failure.
 class PendingFile {
  public:
   explicit PendingFile(const std::string& path) : path_(path) {
@@ -69,7 +96,7 @@ class PendingFile {
 
  private:
   std::string nextTempName() {
-    return folderOf(path_) + "/.mirvane-" + std::to_string(::getpid()) + "-" +
+    return folderOf(path_) + "/" + tempPrefix() + std::to_string(::getpid()) + "-" +
            std::to_string(counter_++);
   }
 
@@ -109,6 +136,7 @@ class PendingFile {
 
 void replaceFile(const std::string& path, std::string_view content) {
   std::optional<mode_t> mode = replacedMode(path);
+  removeStaleTemps(folderOf(path));
   PendingFile file(path);
   writeAll(file.fd(), content, path);
   if (mode && ::fchmod(file.fd(), *mode) != 0) throwErrno(path);

@@ -65,9 +65,8 @@ TEST_P(StoreFieldTest, TrimsAndCutsToCapacity) {
 
   EXPECT_EQ(fieldText(book, 1, c.field), c.stored);
   EXPECT_EQ(textAt(book, 1, static_cast<int>(c.field)), c.stored);
-  for (Field other : kFields) {
-    if (other != c.field) EXPECT_EQ(fieldText(book, 1, other), "") << "neighbour changed";
-  }
+  for (Field other : kFields)
+    EXPECT_TRUE(other == c.field || fieldText(book, 1, other).empty()) << "neighbour changed";
   EXPECT_TRUE(allZero(book.slot(2)));
 }
 
