@@ -16,7 +16,9 @@ bool isFolder(const std::string& path) {
 
 }  // namespace
 
-IoError::IoError(int code) : std::runtime_error(ioErrorText(code)), code_(code) {}
+IoError::IoError(int code) : IoError(code, ioErrorText(code)) {}
+
+IoError::IoError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
 
 std::string ioErrorText(int code) {
   switch (code) {
@@ -31,25 +33,23 @@ std::string ioErrorText(int code) {
   }
 }
 
-int ioCodeFromErrno(int err, const std::string& path) {
+IoError ioErrorFromErrno(int err, const std::string& path) {
   switch (err) {
-    case ENOENT: return isFolder(folderOf(path)) ? kFileNotFound : kInvalidFilename;
+    case ENOENT: return IoError(isFolder(folderOf(path)) ? kFileNotFound : kInvalidFilename);
     case ENOTDIR:
-    case ENAMETOOLONG: return kInvalidFilename;
+    case ENAMETOOLONG: return IoError(kInvalidFilename);
     case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
+    case ENFILE: return IoError(kTooManyOpenFiles);
     case EACCES:
     case EPERM:
-    case EROFS: return kAccessDenied;
+    case EROFS: return IoError(kAccessDenied);
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return kDiskFull;
-    default: return err;
+    case EFBIG: return IoError(kDiskFull);
+    default: return IoError(err, "I/O error " + std::to_string(err));
   }
 }
 
-void throwErrno(const std::string& path) {
-  throw IoError(ioCodeFromErrno(errno, path));
-}
+void throwErrno(const std::string& path) { throw ioErrorFromErrno(errno, path); }
 
 }  // namespace mirvane

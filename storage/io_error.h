@@ -18,7 +18,8 @@ enum IoCode {
 
 class IoError : public std::runtime_error {
  public:
-  explicit IoError(int code);
+  explicit IoError(int code);  // one of IoCode
+  IoError(int code, const std::string& text);
   int code() const { return code_; }
 
  private:
@@ -28,9 +29,11 @@ class IoError : public std::runtime_error {
 // The message shown for a code: the fixed texts, else "I/O error N".
 std::string ioErrorText(int code);
 
-// Maps errno after an operation on `path` onto a code. A missing file
-// whose folder is missing too counts as an invalid name.
-int ioCodeFromErrno(int err, const std::string& path);
+// The failure for errno after an operation on `path`. A missing file whose
+// folder is missing too counts as an invalid name. A system error with no
+// code of its own keeps its number and reads "I/O error N", also where N
+// happens to equal one of the codes (EIO is 5).
+IoError ioErrorFromErrno(int err, const std::string& path);
 
 // Throws the IoError for errno after an operation on `path`.
 [[noreturn]] void throwErrno(const std::string& path);

@@ -22,7 +22,7 @@ namespace {
 std::optional<mode_t> replacedMode(const std::string& path) {
   FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) {
-    if (errno == ENOENT && ioCodeFromErrno(errno, path) == kFileNotFound)
+    if (errno == ENOENT && ioErrorFromErrno(errno, path).code() == kFileNotFound)
       return std::nullopt;
     throwErrno(path);
   }

@@ -36,25 +36,36 @@ TEST(IoErrorTest, TextOfEachCode) {
 struct ErrnoCase {
   int err;
   int code;
+  const char* text;
 };
 
+// System errors whose numbers equal a code (EIO is 5, EINTR 4, ESRCH 3)
+// still read as the system's own "I/O error N".
 const ErrnoCase kErrnoCases[] = {
-    {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EMFILE, 4}, {ENFILE, 4},
-    {EACCES, 5},  {EPERM, 5},        {EROFS, 5},  {ENOSPC, 101},
-    {EDQUOT, 101}, {EFBIG, 101},     {EISDIR, 21}, {EBUSY, EBUSY},
+    {ENOTDIR, 3, "Invalid filename"},      {ENAMETOOLONG, 3, "Invalid filename"},
+    {EMFILE, 4, "Too many open files"},    {ENFILE, 4, "Too many open files"},
+    {EACCES, 5, "File access denied"},     {EPERM, 5, "File access denied"},
+    {EROFS, 5, "File access denied"},      {ENOSPC, 101, "Disk full"},
+    {EDQUOT, 101, "Disk full"},            {EFBIG, 101, "Disk full"},
+    {EISDIR, 21, "I/O error 21"},          {EBUSY, EBUSY, "I/O error 16"},
+    {EIO, 5, "I/O error 5"},               {EINTR, 4, "I/O error 4"},
+    {ESRCH, 3, "I/O error 3"},             {ENETUNREACH, 101, "I/O error 101"},
 };
 
 TEST(IoErrorTest, ErrnoMapsOntoCodes) {
   TempDir dir;
-  for (const ErrnoCase& c : kErrnoCases)
-    EXPECT_EQ(ioCodeFromErrno(c.err, dir / "Mirvane.bin"), c.code) << "errno " << c.err;
+  for (const ErrnoCase& c : kErrnoCases) {
+    IoError error = ioErrorFromErrno(c.err, dir / "Mirvane.bin");
+    EXPECT_EQ(error.code(), c.code) << "errno " << c.err;
+    EXPECT_STREQ(error.what(), c.text) << "errno " << c.err;
+  }
 }
 
 TEST(IoErrorTest, MissingFileDependsOnItsFolder) {
   TempDir dir;
-  EXPECT_EQ(ioCodeFromErrno(ENOENT, dir / "Mirvane.bin"), 2);
-  EXPECT_EQ(ioCodeFromErrno(ENOENT, "Mirvane.bin"), 2);
-  EXPECT_EQ(ioCodeFromErrno(ENOENT, dir / "missing/Mirvane.bin"), 3);
+  EXPECT_EQ(ioErrorFromErrno(ENOENT, dir / "Mirvane.bin").code(), 2);
+  EXPECT_EQ(ioErrorFromErrno(ENOENT, "Mirvane.bin").code(), 2);
+  EXPECT_EQ(ioErrorFromErrno(ENOENT, dir / "missing/Mirvane.bin").code(), 3);
 }
 
 }  // namespace
