@@ -54,6 +54,16 @@ TEST_F(CodePageTest, EveryByteSurvivesTableGridEditTable) {
   EXPECT_TRUE(dialogs.answers.empty()) << "each row was found again by its name";
 }
 
+// 0x98 is the one byte Windows-1251 leaves undefined; it stands for the
+// control character of the same number, both ways.
+TEST_F(CodePageTest, UndefinedByteIsTheControlCharacterOfItsNumber) {
+  const QString name = QString("a") + QChar(0x98) + "b";
+  edit(1)->setText(name);
+  click(1);
+  EXPECT_EQ(fieldText(window.book(), 1, Field::Name), "a\x98" "b");
+  EXPECT_EQ(grid()->cell(1, 1), name);
+}
+
 struct TextCase {
   const char* name;
   const char* typed;  // UTF-8
@@ -68,6 +78,7 @@ const TextCase kTexts[] = {
     {"Euro", "5€", "5\x88"},
     {"Latin1Accent", "José", "Jos?"},
     {"Chinese", "王芳", "??"},
+    {"ReplacementCharacter", "x\uFFFD", "x?"},
     {"OutsideTheBasicPlane", "A😀B", "A?B"},
 };
 
