@@ -1,0 +1,249 @@
+// Saving, opening and exporting through the window, in a scratch folder
+// made the current directory.
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/e2e/commands_fixture.h"
+
+namespace mirvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kFileSize = 12832;
+constexpr std::size_t kFieldOffsets[] = {0, 16, 32, 64, 96, 112};
+constexpr std::size_t kSlotSize = 128;
+
+const MessageBox kSaved{"Success save", "Help", MessageBox::Buttons::Ok, QMessageBox::NoIcon};
+const MessageBox kExported{"Success export ", "Help", MessageBox::Buttons::Ok, QMessageBox::NoIcon};
+
+const EditTexts kAnna = {"Anna", "8 900 555 0101", "555 0123", "", "123456", ""};
+const EditTexts kBoris = {"Boris", "", "8 495 555 0199", "", "", "8 495 555 0198"};
+
+MessageBox errorBox(const QString& text) {
+  return {text, QCoreApplication::applicationName(), MessageBox::Buttons::Ok,
+          QMessageBox::Critical};
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::size_t slotStart(int slot) { return 32 + kSlotSize * (slot - 1); }
+
+// What a reader may rely on: signature, count, and each field's length
+// byte and text; slots after the records are all zero.
+::testing::AssertionResult holdsBook(const std::string& file, const std::vector<Record>& book) {
+  if (file.size() != kFileSize)
+    return ::testing::AssertionFailure() << "file of " << file.size() << " bytes";
+  if (file.substr(0, 16) != "Vexlomardinquist")
+    return ::testing::AssertionFailure() << "signature " << file.substr(0, 16);
+  if (static_cast<unsigned char>(file[20]) != book.size())
+    return ::testing::AssertionFailure() << "count " << int(file[20]);
+  for (std::size_t i = 0; i < book.size(); ++i) {
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+      std::size_t at = slotStart(static_cast<int>(i) + 1) + kFieldOffsets[f];
+      std::size_t length = static_cast<unsigned char>(file[at]);
+      if (file.substr(at + 1, length) != book[i][f] || length != book[i][f].size())
+        return ::testing::AssertionFailure() << "slot " << i + 1 << " field " << f << " holds \""
+                                             << file.substr(at + 1, length) << "\"";
+    }
+  }
+  std::size_t rest = slotStart(static_cast<int>(book.size()) + 1);
+  if (file.find_first_not_of('\0', rest) != std::string::npos)
+    return ::testing::AssertionFailure() << "non-zero byte after the records";
+  return ::testing::AssertionSuccess();
+}
+
+// An image with one record, named `name`.
+std::string imageNamed(const std::string& name) {
+  std::string image(kFileSize, '\0');
+  image.replace(0, 16, "Vexlomardinquist");
+  image[20] = 1;
+  image[slotStart(1)] = static_cast<char>(name.size());
+  image.replace(slotStart(1) + 1, name.size(), name);
+  return image;
+}
+
+class FileCommandsTest : public CommandsTest {
+ protected:
+  FileCommandsTest() { QDir::setCurrent(scratch.path()); }
+  ~FileCommandsTest() override { QDir::setCurrent(startFolder); }
+
+  fs::path at(const char* relative) const {
+    return fs::path(scratch.path().toStdString()) / relative;
+  }
+
+  void open(const fs::path& chosen) {
+    dialogs.files = {QString::fromStdString(chosen.string())};
+    run(5);
+  }
+
+  bool currentFolderIs(const fs::path& folder) const {
+    return fs::equivalent(fs::current_path(), folder);
+  }
+
+  QString startFolder = QDir::currentPath();
+  QTemporaryDir scratch;
+};
+
+TEST_F(FileCommandsTest, SaveWritesTheWholeImageEachTime) {
+  add(kAnna);
+  add(kBoris);
+  add({QString::fromUtf8("Иван"), "1"});
+  run(4);
+
+  EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{kSaved});
+  EXPECT_TRUE(holdsBook(readFile(at("Mirvane.bin")), records(window.book())));
+  EXPECT_EQ(recordAt(window.book(), 3)[0], "\xC8\xE2\xE0\xED");
+
+  dialogs.answers = {true};
+  type(1, "Boris");
+  run(2);
+  run(4);
+  EXPECT_EQ(dialogs.shown, (std::vector<MessageBox>{kSaved, kDeleteQuestion, kSaved}));
+  EXPECT_TRUE(holdsBook(readFile(at("Mirvane.bin")), records(window.book())));
+}
+
+TEST_F(FileCommandsTest, OpenReadsBackWhatWasSavedAndLeavesTheEdits) {
+  add(kAnna);
+  add(kBoris);
+  add({QString::fromUtf8("Иван"), "1", "2", "3", "4", "5"});
+  run(4);
+  PhoneBook saved = window.book();
+
+  dialogs.answers = {true};
+  type(1, "Anna");
+  run(2);
+  addNamed("Zed");
+  selectRow(2);
+  type(3, "typed");
+  std::vector<QString> edits = editTexts();
+  open(at("Mirvane.bin"));
+
+  EXPECT_EQ(dialogs.fileDialogRuns, 1);
+  EXPECT_EQ(dialogs.shown, (std::vector<MessageBox>{kSaved, kDeleteQuestion}));
+  EXPECT_EQ(records(window.book()), records(saved));
+  EXPECT_EQ(grid()->cell(1, 1), "Anna");
+  EXPECT_EQ(grid()->cell(1, 4), "");
+  EXPECT_EQ(editTexts(), edits);
+  EXPECT_EQ(window.book().SelectedNo, 2);
+}
+
+TEST_F(FileCommandsTest, CancelledOpenChangesNothing) {
+  add(kAnna);
+  PhoneBook before = window.book();
+  dialogs.files = {std::nullopt};
+  run(5);
+
+  EXPECT_EQ(dialogs.fileDialogRuns, 1);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(sameTable(window.book(), before));
+  EXPECT_TRUE(currentFolderIs(at("")));
+}
+
+TEST_F(FileCommandsTest, OpeningMovesSaveAndExportToTheChosenFolder) {
+  addNamed("Anna");
+  run(4);
+  fs::create_directory(at("other"));
+  fs::rename(at("Mirvane.bin"), at("other/book.bin"));
+  open(at("other/book.bin"));
+  run(4);
+  run(6);
+
+  EXPECT_TRUE(currentFolderIs(at("other")));
+  EXPECT_FALSE(fs::exists(at("Mirvane.bin")));
+  EXPECT_TRUE(holdsBook(readFile(at("other/Mirvane.bin")), {Record{"Anna"}}));
+  EXPECT_TRUE(fs::exists(at("other/mirvane.txt")));
+}
+
+struct FailedOpen {
+  const char* chosen;
+  const char* text;
+  const char* folderAfter;  // where the next save lands
+};
+
+void PrintTo(const FailedOpen& open, std::ostream* out) { *out << open.chosen; }
+
+class FailedOpenTest : public FileCommandsTest, public ::testing::WithParamInterface<FailedOpen> {
+ protected:
+  void SetUp() override {
+    fs::create_directory(at("elsewhere"));
+    writeFile(at("elsewhere/short.bin"), imageNamed("Zed").substr(0, kFileSize - 1));
+  }
+};
+
+TEST_P(FailedOpenTest, ReportsAndKeepsTheBook) {
+  add(kAnna);
+  PhoneBook before = window.book();
+  open(at(GetParam().chosen));
+
+  EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{errorBox(GetParam().text)});
+  EXPECT_TRUE(sameTable(window.book(), before));
+  EXPECT_EQ(grid()->cell(1, 1), "Anna");
+
+  run(4);
+  EXPECT_TRUE(holdsBook(readFile(at(GetParam().folderAfter) / "Mirvane.bin"), records(before)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FailedOpenTest,
+    ::testing::Values(FailedOpen{"elsewhere/missing.bin", "File not found.", "elsewhere"},
+                      FailedOpen{"elsewhere/short.bin", "Read beyond end of file.", "elsewhere"},
+                      FailedOpen{"nowhere/book.bin", "Invalid filename.", ""}));
+
+TEST_F(FileCommandsTest, OpenReadsAnyLongEnoughFile) {
+  writeFile(at("book.bin"), imageNamed("  Zed  ") + "trailing bytes");
+  add(kAnna);
+  add(kBoris);
+  open(at("book.bin"));
+
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(records(window.book()), std::vector<Record>{Record{"Zed"}});
+}
+
+TEST_F(FileCommandsTest, ExportReplacesTheReportWhole) {
+  writeFile(at("mirvane.txt"), std::string(500, 'x'));
+  add(kAnna);
+  add(kBoris);
+  PhoneBook before = window.book();
+  std::vector<QString> edits = editTexts();
+  run(6);
+
+  EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{kExported});
+  EXPECT_EQ(readFile(at("mirvane.txt")),
+            "Total Telphone Number:2\r\n"
+            "\r\n"
+            "No:1\r\n"
+            "Name:Anna\r\n"
+            "Mobile:8 900 555 0101\r\n"
+            "Telphone:555 0123\r\n"
+            "E-mail:\r\n"
+            "QQ:123456\r\n"
+            "Fax:\r\n"
+            "\r\n"
+            "No:2\r\n"
+            "Name:Boris\r\n"
+            "Mobile:\r\n"
+            "Telphone:8 495 555 0199\r\n"
+            "E-mail:\r\n"
+            "QQ:\r\n"
+            "Fax:8 495 555 0198\r\n"
+            "\r\n"
+            "END!\r\n");
+  EXPECT_TRUE(sameTable(window.book(), before));
+  EXPECT_EQ(editTexts(), edits);
+}
+
+}  // namespace
+}  // namespace mirvane
