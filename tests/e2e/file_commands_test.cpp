@@ -212,10 +212,13 @@ TEST_F(FileCommandsTest, OpenReadsAnyLongEnoughFile) {
   EXPECT_EQ(records(window.book()), std::vector<Record>{Record{"Zed"}});
 }
 
+// What the window stored goes out byte for byte: Cyrillic as Windows-1251,
+// a text cut to its field, empty fields as bare prefixes.
 TEST_F(FileCommandsTest, ExportReplacesTheReportWhole) {
   writeFile(at("mirvane.txt"), std::string(500, 'x'));
-  add(kAnna);
-  add(kBoris);
+  add({QString::fromUtf8("  Иван Петров "), "8 900 555 0101", "",
+       "ivan.petrov.1987@mail.example.ru", "", "42"});
+  add({"Boris", "", "", "", "", ""});
   PhoneBook before = window.book();
   std::vector<QString> edits = editTexts();
   run(6);
@@ -225,20 +228,20 @@ TEST_F(FileCommandsTest, ExportReplacesTheReportWhole) {
             "Total Telphone Number:2\r\n"
             "\r\n"
             "No:1\r\n"
-            "Name:Anna\r\n"
+            "Name:\xC8\xE2\xE0\xED \xCF\xE5\xF2\xF0\xEE\xE2\r\n"
             "Mobile:8 900 555 0101\r\n"
-            "Telphone:555 0123\r\n"
-            "E-mail:\r\n"
-            "QQ:123456\r\n"
-            "Fax:\r\n"
+            "Telphone:\r\n"
+            "E-mail:ivan.petrov.1987@mail.example.r\r\n"
+            "QQ:\r\n"
+            "Fax:42\r\n"
             "\r\n"
             "No:2\r\n"
             "Name:Boris\r\n"
             "Mobile:\r\n"
-            "Telphone:8 495 555 0199\r\n"
+            "Telphone:\r\n"
             "E-mail:\r\n"
             "QQ:\r\n"
-            "Fax:8 495 555 0198\r\n"
+            "Fax:\r\n"
             "\r\n"
             "END!\r\n");
   EXPECT_TRUE(sameTable(window.book(), before));
