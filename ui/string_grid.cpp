@@ -163,6 +163,7 @@ bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
   QStyleOptionHeader option;
   option.initFrom(corner_);
   option.state |= QStyle::State_Enabled;  // the corner is disabled as a button, not as a cell
+  option.palette = horizontalHeader()->palette();  // a disabled widget's own would grey the text
   option.rect = corner_->rect();
   option.text = cell(0, 0);
   option.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
