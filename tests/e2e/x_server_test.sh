@@ -20,6 +20,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 fail() {
   echo "FAIL: $*" >&2
@@ -85,7 +86,7 @@ top=$(geometry "-id $window" "Absolute upper-left Y")
 # There is no window manager, so give the window the focus as one would.
 # Space then clicks the focused button; with the name field empty, the add
 # button asks for a name.
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window"
 xdotool key space
 await box_shown Help || fail "Space opened no box titled Help"
 
@@ -93,7 +94,7 @@ await box_shown Help || fail "Space opened no box titled Help"
 # name one Tab further on, come back and add it twice.
 xdotool key Return
 await sh -c '! xdotool search --onlyvisible --name "^Help\$"' || fail "the Help box stayed"
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window"
 xdotool key Tab
 xdotool type Anna
 xdotool key shift+Tab space space
