@@ -14,6 +14,7 @@ namespace mirvane {
 
 void setUpApplication(QApplication& app) {
   app.setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
+  app.setStyle(QStringLiteral("windows"));
   app.setWindowIcon(QIcon(QPixmap(mirvane_icon_xpm)));
 }
 

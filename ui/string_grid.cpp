@@ -16,19 +16,31 @@ namespace {
 
 constexpr int kRowHeight = 24;
 
-void fixHeader(QHeaderView* header) {
-  header->setSectionResizeMode(QHeaderView::Fixed);
-  header->setSectionsClickable(false);
-  header->setSectionsMovable(false);
-  header->setHighlightSections(false);
-  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  header->setMinimumSectionSize(0);
-}
+// The fixed row and column. Their thickness is set, not measured: Qt would
+// otherwise lay out the text of every section to size them.
+class FixedHeader : public QHeaderView {
+ public:
+  FixedHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
+    setSectionResizeMode(Fixed);
+    setSectionsClickable(false);
+    setSectionsMovable(false);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setMinimumSectionSize(0);
+  }
+
+  QSize sizeHint() const override {
+    return orientation() == Qt::Horizontal ? QSize(length(), minimumHeight())
+                                           : QSize(minimumWidth(), length());
+  }
+};
 
 }  // namespace
 
 StringGrid::StringGrid(QWidget* parent)
     : QTableView(parent), cells_(new GridCells(this)) {
+  setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
+  setVerticalHeader(new FixedHeader(Qt::Vertical, this));
   setModel(cells_);
   setItemDelegate(new CellPainter(this));
   setEditTriggers(NoEditTriggers);
@@ -39,8 +51,6 @@ StringGrid::StringGrid(QWidget* parent)
   setWordWrap(false);
   setFocusPolicy(Qt::StrongFocus);
 
-  fixHeader(horizontalHeader());
-  fixHeader(verticalHeader());
   horizontalHeader()->setFixedHeight(kRowHeight);
   verticalHeader()->setDefaultSectionSize(kRowHeight);
 
