@@ -2,11 +2,11 @@
 // window's boxes: caption, text, icon, buttons, default and the answer.
 #include <QApplication>
 #include <QPushButton>
-#include <QTimer>
 #include <functional>
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/modal_dialog.h"
 #include "ui/dialogs.h"
 
 namespace mirvane {
@@ -55,29 +55,17 @@ TEST_P(ErrorReportTest, EndsTheMessageWithAFullStopUnderTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ErrorReportTest, ::testing::ValuesIn(kReports));
 
-// Looks at the modal box as soon as it is up, then presses one of its
-// buttons; a box that never comes up fails the test instead of hanging it.
+// Looks at the box, then presses one of its buttons.
 void whenBoxIsUp(std::function<void(QMessageBox&)> look, QMessageBox::StandardButton press) {
-  auto timer = new QTimer;
-  int tries = 0;
-  QObject::connect(timer, &QTimer::timeout, [=]() mutable {
-    auto box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) {
-      if (++tries < 500) return;
-      ADD_FAILURE() << "no message box came up";
+  whenModalIsUp<QMessageBox>([=](QMessageBox& box) {
+    look(box);
+    if (QAbstractButton* button = box.button(press)) {
+      button->click();
     } else {
-      look(*box);
-      if (QAbstractButton* button = box->button(press)) {
-        button->click();
-      } else {
-        ADD_FAILURE() << "the box has no button " << press;
-        box->reject();
-      }
+      ADD_FAILURE() << "the box has no button " << press;
+      box.reject();
     }
-    timer->deleteLater();
-    timer->stop();
   });
-  timer->start(10);
 }
 
 struct ShownCase {
