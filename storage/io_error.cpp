@@ -9,6 +9,8 @@
 namespace mirvane {
 namespace {
 
+std::string systemErrorText(int err) { return "I/O error " + std::to_string(err); }
+
 bool isFolder(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -29,7 +31,7 @@ std::string ioErrorText(int code) {
     case kReadBeyondEnd: return "Read beyond end of file";
     case kDiskFull: return "Disk full";
     case kInvalidNumericInput: return "Invalid numeric input";
-    default: return "I/O error " + std::to_string(code);
+    default: return systemErrorText(code);
   }
 }
 
@@ -46,7 +48,7 @@ IoError ioErrorFromErrno(int err, const std::string& path) {
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return IoError(kDiskFull);
-    default: return IoError(err, "I/O error " + std::to_string(err));
+    default: return IoError(err, systemErrorText(err));
   }
 }
 
