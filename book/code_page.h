@@ -1,0 +1,26 @@
+// The table and the files hold Windows-1251 bytes, the code page of the
+// Russian-language systems the phone books come from. The table below is
+// the code page itself, so no machine's converters are needed.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace mirvane {
+
+constexpr const char* kCodePage = "CP1251";
+
+// Every byte has a character: 0x98, which the code page leaves undefined,
+// stands for U+0098, so all 256 bytes come back unchanged.
+char16_t characterOf(unsigned char byte);
+
+// The byte that holds the character, or '?' when the code page has none.
+char byteOf(char32_t character);
+
+// UTF-8 text to bytes; each character the code page lacks, and each
+// malformed sequence, becomes one '?'. Counts them in `lost` when given.
+std::string utf8ToCodePage(std::string_view utf8, int* lost = nullptr);
+
+std::string codePageToUtf8(std::string_view bytes);
+
+}  // namespace mirvane
