@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "exchange/csv.h"
+#include "tests/book/book_builder.h"
+#include "tests/exchange/sample_books.h"
+
+namespace mirvane {
+namespace {
+
+TEST(CsvWriter, HeaderThenOneRowARecordQuotedWhereNeeded) {
+  PhoneBook book = bookOf({{cp1251("Щукин, Ё"), "+7;900", "a\"b", "l1\nl2", "", "x"},
+                           {"Anna", "1", "", "", "", ""}});
+  EXPECT_EQ(writeCsv(book),
+            "Name,Mobile,Tel,E_mail,QQ,Fax\r\n"
+            "\"Щукин, Ё\",\"+7;900\",\"a\"\"b\",\"l1\nl2\",,x\r\n"
+            "Anna,1,,,,\r\n");
+  EXPECT_EQ(writeCsv(PhoneBook{}), "Name,Mobile,Tel,E_mail,QQ,Fax\r\n");
+}
+
+TEST(CsvReader, ColumnsInAnyOrderAndCaseWithUnknownOnesIgnored) {
+  ReadResult read = readCsv("\xEF\xBB\xBF" "fax,Notes,NAME\nf1,n1,\"A, \"\"B\"\"\"\n\nf2,n2,C\n");
+  ASSERT_EQ(read.records.size(), 2u);
+  EXPECT_EQ(read.records[0].fields, (FieldTexts{"A, \"B\"", "", "", "", "", "f1"}));
+  EXPECT_EQ(read.records[1].line, 4);
+  EXPECT_EQ(read.records[1].fields[0], "C");
+  ASSERT_EQ(read.warnings.size(), 1u);
+  EXPECT_EQ(read.warnings[0].text, "column \"Notes\" is no field; ignored");
+}
+
+TEST(CsvReader, SemicolonHeaderSwitchesTheSeparator) {
+  ReadResult read = readCsv("Name;Mobile\r\n\"Ivanov, I\";+7 900\r\n");
+  ASSERT_EQ(read.records.size(), 1u);
+  EXPECT_EQ(read.records[0].fields[0], "Ivanov, I");
+  EXPECT_EQ(read.records[0].fields[1], "+7 900");
+}
+
+TEST(CsvReader, LineBreaksInsideQuotesCountForLaterLines) {
+  ReadResult read = readCsv("Name\r\n\"a\r\nb\"\r\n\"c\rd\ne\"\r\nf");
+  ASSERT_EQ(read.records.size(), 3u);
+  EXPECT_EQ(read.records[0].fields[0], "a\r\nb");
+  EXPECT_EQ(read.records[1].fields[0], "c\rd\ne");
+  EXPECT_EQ(read.records[2].line, 7);
+}
+
+struct Broken {
+  std::string what;
+  std::string text;
+  int line;
+  std::string message;
+};
+
+void PrintTo(const Broken& c, std::ostream* os) { *os << c.what; }
+
+class BrokenCsv : public ::testing::TestWithParam<Broken> {};
+
+TEST_P(BrokenCsv, IsRefusedWithItsLine) {
+  try {
+    readCsv(GetParam().text);
+    FAIL() << "read";
+  } catch (const FormatError& error) {
+    EXPECT_EQ(error.line(), GetParam().line);
+    EXPECT_STREQ(error.what(), GetParam().message.c_str());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenCsv,
+    ::testing::Values(
+        Broken{"empty", "", 1, "no header row"},
+        Broken{"no name column", "Mobile,Tel\r\n1,2\r\n", 1, "the header row has no Name column"},
+        Broken{"a vCard", "BEGIN:VCARD\r\n", 1, "the header row has no Name column"},
+        Broken{"twice", "Name,name\r\n", 1, "two columns named Name"},
+        Broken{"too few", "Name,Mobile\r\nA,1\r\nB\r\n", 3, "1 fields where the header has 2"},
+        Broken{"too many", "Name\r\nA,1\r\n", 2, "2 fields where the header has 1"},
+        Broken{"open quote", "Name\r\nA\r\n\"B\r\n\r\n", 3, "a quoted field is not closed"},
+        Broken{"after quote", "Name,Tel\r\n\"A\"x,1\r\n", 2,
+               "text after the closing quote of a field"}),
+    [](const auto& info) { return testName(info.param.what); });
+
+}  // namespace
+}  // namespace mirvane
