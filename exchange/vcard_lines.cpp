@@ -35,8 +35,12 @@ bool isQuotedPrintable(std::string_view logical) {
   return head.find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
+}  // namespace
+
 // Splits "NAME;P=a,b;Q:value" at its unquoted separators.
-ContentLine parse(std::string_view text, int number) {
+ContentLine parseContentLine(const LogicalLine& logical) {
+  std::string_view text = logical.text;
+  const int number = logical.line;
   ContentLine line;
   line.line = number;
   std::vector<std::string> parts(1);
@@ -88,6 +92,8 @@ ContentLine parse(std::string_view text, int number) {
   return line;
 }
 
+namespace {
+
 std::string latin1ToUtf8(std::string_view bytes) {
   std::string utf8;
   for (unsigned char c : bytes) {
@@ -111,19 +117,20 @@ std::vector<std::string> ContentLine::parameter(std::string_view wanted) const {
   return values;
 }
 
-std::vector<ContentLine> contentLines(std::string_view text) {
+std::vector<LogicalLine> logicalLines(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::vector<ContentLine> lines;
+  std::vector<LogicalLine> lines;
   PhysicalLines physical{text};
   std::string logical;
   int first = 0;
+  bool quotedPrintable = false;  // judged by its first line, where the parameters stand
   auto finish = [&] {
-    if (!logical.empty()) lines.push_back(parse(logical, first));
+    if (!logical.empty()) lines.push_back({first, logical});
     logical.clear();
   };
   std::string_view line;
   while (physical.next(line)) {
-    if (!logical.empty() && logical.back() == '=' && isQuotedPrintable(logical)) {
+    if (!logical.empty() && logical.back() == '=' && quotedPrintable) {
       logical.pop_back();
       logical.append(line);
     } else if (!logical.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
@@ -133,6 +140,7 @@ std::vector<ContentLine> contentLines(std::string_view text) {
       if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
       logical.assign(line);
       first = physical.number;
+      quotedPrintable = isQuotedPrintable(line);
     }
   }
   finish();

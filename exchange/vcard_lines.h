@@ -23,10 +23,17 @@ struct ContentLine {
   std::vector<std::string> parameter(std::string_view name) const;
 };
 
+struct LogicalLine {
+  int line = 0;  // the first physical line it came from
+  std::string text;
+};
+
 // Unfolds (CRLF or LF, then a space or tab) and joins 2.1's
-// quoted-printable soft line breaks. Skips empty lines and a leading BOM.
+// quoted-printable soft line breaks. Skips blank lines and a leading BOM.
+std::vector<LogicalLine> logicalLines(std::string_view text);
+
 // Throws FormatError for a line that has no colon or an open quote.
-std::vector<ContentLine> contentLines(std::string_view text);
+ContentLine parseContentLine(const LogicalLine& logical);
 
 // The value as UTF-8: quoted-printable decoded and a 2.1 CHARSET
 // converted. `charsetKnown` is false, and the bytes are kept as they

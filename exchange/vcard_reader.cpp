@@ -167,16 +167,21 @@ bool is(const ContentLine& line, std::string_view name) {
   return line.name == name && lowerCase(line.value) == "vcard";
 }
 
+bool beginsCard(const LogicalLine& logical) { return upperCase(logical.text) == "BEGIN:VCARD"; }
+
 }  // namespace
 
 ReadResult readVCards(std::string_view text) {
   ReadResult result;
   std::optional<Card> card;
-  for (const ContentLine& line : contentLines(text)) {
+  for (const LogicalLine& logical : logicalLines(text)) {
     if (!card) {
-      if (!is(line, "BEGIN")) throw FormatError(line.line, "expected BEGIN:VCARD");
-      card.emplace(line.line);
-    } else if (is(line, "BEGIN")) {
+      if (!beginsCard(logical)) throw FormatError(logical.line, "expected BEGIN:VCARD");
+      card.emplace(logical.line);
+      continue;
+    }
+    ContentLine line = parseContentLine(logical);
+    if (is(line, "BEGIN")) {
       throw FormatError(line.line, "BEGIN:VCARD inside the card of line " +
                                        std::to_string(card->begin()));
     } else if (is(line, "END")) {
