@@ -33,27 +33,35 @@ void report(const std::string& file, int line, const std::string& what) {
   std::cerr << ": " << what << std::endl;
 }
 
+// Warnings go out as they are, or under --strict the first ends the run.
+void reportWarnings(std::vector<Warning> warnings, const Options& options,
+                    const std::string& file) {
+  std::stable_sort(warnings.begin(), warnings.end(),
+                   [](const Warning& a, const Warning& b) { return a.line < b.line; });
+  for (const Warning& w : warnings) {
+    if (options.strict) throw Failure{kBadInput, file, w.line, w.text};
+    report(file, w.line, "warning: " + w.text);
+  }
+}
+
+void readText(const Options& options, const std::string& file, PhoneBook& book) {
+  std::string text = readWhole(options.input);
+  ReadResult read = options.from == Format::VCard ? readVCards(text) : readCsv(text);
+  std::vector<Warning> warnings = fillBook(read.records, options.firstHundred, book);
+  warnings.insert(warnings.end(), read.warnings.begin(), read.warnings.end());
+  reportWarnings(std::move(warnings), options, file);
+}
+
 PhoneBook readBook(const Options& options) {
   const std::string file = shownName(options.input, "<stdin>");
   PhoneBook book;
   try {
-    if (options.from == Format::Bin) {
-      if (options.input == kStandardStream)
-        bookFromImage(readWhole(options.input), book);
-      else
-        openBook(options.input, book);
-      return book;
-    }
-    std::string text = readWhole(options.input);
-    ReadResult read = options.from == Format::VCard ? readVCards(text) : readCsv(text);
-    std::vector<Warning> warnings = read.warnings;
-    for (Warning& w : fillBook(read.records, options.firstHundred, book)) warnings.push_back(w);
-    std::stable_sort(warnings.begin(), warnings.end(),
-                     [](const Warning& a, const Warning& b) { return a.line < b.line; });
-    for (const Warning& w : warnings) {
-      if (options.strict) throw Failure{kBadInput, file, w.line, w.text};
-      report(file, w.line, "warning: " + w.text);
-    }
+    if (options.from != Format::Bin)
+      readText(options, file, book);
+    else if (options.input == kStandardStream)
+      bookFromImage(readWhole(options.input), book);
+    else
+      openBook(options.input, book);
   } catch (const IoError& error) {
     throw Failure{kBadInput, file, 0, error.what()};
   } catch (const FormatError& error) {
@@ -70,7 +78,8 @@ std::string encoded(const PhoneBook& book, const Options& options) {
     }
     case Format::VCard:
       return writeVCards(book, options.vcard3 ? VCardVersion::V3 : VCardVersion::V4);
-    case Format::Csv: return writeCsv(book);
+    case Format::Csv:
+      return writeCsv(book);
   }
   return {};
 }

@@ -16,8 +16,13 @@ int main(int argc, char** argv) {
     return kBadUsage;
   }
   switch (options.action) {
-    case Action::Help: std::cout << kUsage; return kDone;
-    case Action::Version: std::cout << kProgram << " " MIRVANE_VERSION "\n"; return kDone;
-    case Action::Convert: return convert(options);
+    case Action::Help:
+      std::cout << kUsage;
+      return kDone;
+    case Action::Version:
+      std::cout << kProgram << " " MIRVANE_VERSION "\n";
+      return kDone;
+    case Action::Convert:
+      return convert(options);
   }
 }

@@ -1,6 +1,5 @@
 #include "exchange/book_records.h"
 
-
 #include "book/code_page.h"
 #include "exchange/mapping.h"
 
@@ -33,9 +32,9 @@ void storeRecord(const Converted& c, int slot, PhoneBook& book, std::vector<Warn
                                               " character(s) not in Windows-1251 became \"?\""});
     storeField(book, slot, field, c.bytes[i]);
     if (trimmed(c.bytes[i]).size() > capacity(field))
-      warnings.push_back({c.record->line, prefix + "cut to " + std::to_string(capacity(field)) +
-                                              " characters: \"" +
-                                              codePageToUtf8(fieldText(book, slot, field)) + "\""});
+      warnings.push_back(
+          {c.record->line, prefix + "cut to " + std::to_string(capacity(field)) + " characters: " +
+                               quotedText(codePageToUtf8(fieldText(book, slot, field)))});
   }
 }
 

@@ -95,7 +95,7 @@ std::vector<std::optional<Field>> columnsOf(const Row& header, std::vector<Warni
     for (Field field : kFields)
       if (name == lowerCase(columnOf(field))) column = field;
     if (!column) {
-      warnings.push_back({header.line, "column \"" + cell + "\" is no field; ignored"});
+      warnings.push_back({header.line, "column " + quotedText(cell) + " is no field; ignored"});
     } else if (seen[static_cast<std::size_t>(*column)]) {
       throw FormatError(header.line, "two columns named " + std::string(columnOf(*column)));
     } else {
@@ -124,7 +124,8 @@ ReadResult readCsv(std::string_view text) {
                                       std::to_string(columns.size()));
     Record record{row.line, {}};
     for (std::size_t i = 0; i < columns.size(); ++i)
-      if (columns[i]) record.fields[static_cast<std::size_t>(*columns[i])] = std::move(row.cells[i]);
+      if (columns[i])
+        record.fields[static_cast<std::size_t>(*columns[i])] = std::move(row.cells[i]);
     result.records.push_back(std::move(record));
   }
   return result;

@@ -24,9 +24,9 @@ namespace mirvane {
 
 struct FieldMapping {
   Field field;
-  std::string_view column;   // the CSV header, and the field's name in messages
-  std::string_view property; // the vCard property that carries it
-  std::string_view telType;  // for TEL: the TYPE that picks this field
+  std::string_view column;    // the CSV header, and the field's name in messages
+  std::string_view property;  // the vCard property that carries it
+  std::string_view telType;   // for TEL: the TYPE that picks this field
 };
 
 constexpr std::array<FieldMapping, kFieldCount> kMapping = {{

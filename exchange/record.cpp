@@ -4,13 +4,17 @@
 
 namespace mirvane {
 
+std::string quotedText(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text) quoted.push_back(static_cast<unsigned char>(c) < 32 ? ' ' : c);
+  quoted.push_back('"');
+  return quoted;
+}
+
 std::string contactLabel(const std::string& name, int ordinal) {
-  std::string shown(trimmed(name));
+  std::string_view shown = trimmed(name);
   if (shown.empty()) return "contact " + std::to_string(ordinal);
-  // A message is one line, whatever the name holds.
-  for (char& c : shown)
-    if (static_cast<unsigned char>(c) < 32) c = ' ';
-  return "contact \"" + shown + "\"";
+  return "contact " + quotedText(shown);
 }
 
 }  // namespace mirvane

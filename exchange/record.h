@@ -5,6 +5,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "book/contact.h"
@@ -40,7 +41,11 @@ class FormatError : public std::runtime_error {
   int line_;
 };
 
-// "contact "Anna"", or "contact 3" for one without a name yet.
+// A text in double quotes for a message, which stays one line whatever
+// the text holds.
+std::string quotedText(std::string_view text);
+
+// "contact "Anna"", or "contact 3" for one without a name.
 std::string contactLabel(const std::string& name, int ordinal);
 
 }  // namespace mirvane

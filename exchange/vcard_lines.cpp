@@ -35,6 +35,42 @@ bool isQuotedPrintable(std::string_view logical) {
   return head.find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
+std::string latin1ToUtf8(std::string_view bytes) {
+  std::string utf8;
+  for (unsigned char c : bytes) {
+    if (c < 0x80) {
+      utf8.push_back(static_cast<char>(c));
+    } else {
+      utf8.push_back(static_cast<char>(0xC0 | c >> 6));
+      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return utf8;
+}
+
+// One parameter: "NAME=a,b" or 2.1's bare "CELL".
+Parameter parameterOf(std::string_view part) {
+  Parameter parameter;
+  std::size_t eq = part.find('=');
+  std::string_view values = part.substr(eq == std::string_view::npos ? 0 : eq + 1);
+  if (eq == std::string_view::npos) {
+    std::string bare = upperCase(part);
+    bool encoding =
+        std::find(kBareEncodings.begin(), kBareEncodings.end(), bare) != kBareEncodings.end();
+    parameter.name = encoding ? "ENCODING" : "TYPE";
+  } else {
+    parameter.name = upperCase(part.substr(0, eq));
+  }
+  for (std::size_t start = 0; start <= values.size();) {
+    std::size_t comma = std::min(values.find(',', start), values.size());
+    std::string value(values.substr(start, comma - start));
+    value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+    parameter.values.push_back(std::move(value));
+    start = comma + 1;
+  }
+  return parameter;
+}
+
 }  // namespace
 
 // Splits "NAME;P=a,b;Q:value" at its unquoted separators.
@@ -66,48 +102,9 @@ ContentLine parseContentLine(const LogicalLine& logical) {
   std::size_t dot = name.rfind('.');
   line.name = dot == std::string::npos ? name : name.substr(dot + 1);
   if (line.name.empty()) throw FormatError(number, "a property without a name");
-  for (std::size_t p = 1; p < parts.size(); ++p) {
-    std::size_t eq = parts[p].find('=');
-    Parameter parameter;
-    std::string_view values;
-    if (eq == std::string::npos) {
-      std::string bare = upperCase(parts[p]);
-      bool encoding = std::find(kBareEncodings.begin(), kBareEncodings.end(), bare) !=
-                      kBareEncodings.end();
-      parameter.name = encoding ? "ENCODING" : "TYPE";
-      values = parts[p];
-    } else {
-      parameter.name = upperCase(std::string_view(parts[p]).substr(0, eq));
-      values = std::string_view(parts[p]).substr(eq + 1);
-    }
-    for (std::size_t start = 0; start <= values.size();) {
-      std::size_t comma = std::min(values.find(',', start), values.size());
-      std::string value(values.substr(start, comma - start));
-      value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-      parameter.values.push_back(value);
-      start = comma + 1;
-    }
-    line.parameters.push_back(std::move(parameter));
-  }
+  for (std::size_t p = 1; p < parts.size(); ++p) line.parameters.push_back(parameterOf(parts[p]));
   return line;
 }
-
-namespace {
-
-std::string latin1ToUtf8(std::string_view bytes) {
-  std::string utf8;
-  for (unsigned char c : bytes) {
-    if (c < 0x80) {
-      utf8.push_back(static_cast<char>(c));
-    } else {
-      utf8.push_back(static_cast<char>(0xC0 | c >> 6));
-      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return utf8;
-}
-
-}  // namespace
 
 std::vector<std::string> ContentLine::parameter(std::string_view wanted) const {
   std::vector<std::string> values;
@@ -159,39 +156,6 @@ std::string decodedValue(const ContentLine& line, bool* charsetKnown) {
   if (charset[0] == "iso-8859-1") return latin1ToUtf8(bytes);
   *charsetKnown = false;
   return bytes;
-}
-
-std::string unescapeText(std::string_view text) {
-  std::string plain;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\\' || i + 1 == text.size()) {
-      plain.push_back(text[i]);
-      continue;
-    }
-    char next = text[++i];
-    switch (next) {
-      case 'n': case 'N': plain.push_back('\n'); break;
-      case 'r': plain.push_back('\r'); break;
-      case '\\': case ',': case ';': plain.push_back(next); break;
-      default: plain.push_back('\\'); plain.push_back(next);
-    }
-  }
-  return plain;
-}
-
-std::vector<std::string> splitComponents(std::string_view text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\') {
-      ++i;
-    } else if (text[i] == ';') {
-      parts.push_back(unescapeText(text.substr(start, i - start)));
-      start = i + 1;
-    }
-  }
-  parts.push_back(unescapeText(text.substr(start)));
-  return parts;
 }
 
 }  // namespace mirvane

@@ -14,7 +14,7 @@ struct Parameter {
 };
 
 struct ContentLine {
-  int line = 0;  // the first physical line it came from
+  int line = 0;      // the first physical line it came from
   std::string name;  // upper case, group dropped
   std::vector<Parameter> parameters;
   std::string value;  // raw: still encoded and escaped
@@ -39,12 +39,5 @@ ContentLine parseContentLine(const LogicalLine& logical);
 // converted. `charsetKnown` is false, and the bytes are kept as they
 // are, for a charset this reader does not know.
 std::string decodedValue(const ContentLine& line, bool* charsetKnown);
-
-// Undoes the backslash escapes; "\r" is a carriage return, and an
-// unknown escape stays as it is.
-std::string unescapeText(std::string_view text);
-
-// Splits at the semicolons that are not escaped, each part unescaped.
-std::vector<std::string> splitComponents(std::string_view text);
 
 }  // namespace mirvane

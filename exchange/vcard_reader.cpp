@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <optional>
 
 #include "exchange/ascii_case.h"
 #include "exchange/mapping.h"
 #include "exchange/messenger_uri.h"
+#include "exchange/vcard_escapes.h"
 #include "exchange/vcard_lines.h"
 
 namespace mirvane {
@@ -30,8 +32,9 @@ struct Note {
 int rankOf(const ContentLine& line) {
   for (const std::string& pref : line.parameter("PREF")) {
     int rank = 0;
-    for (char c : pref) rank = c >= '0' && c <= '9' && rank < 1000 ? rank * 10 + (c - '0') : 1000;
-    if (rank >= 1 && rank <= 100) return rank;
+    const char* end = pref.data() + pref.size();
+    auto [stop, error] = std::from_chars(pref.data(), end, rank);
+    if (error == std::errc() && stop == end && rank >= 1 && rank <= 100) return rank;
   }
   std::vector<std::string> types = line.parameter("TYPE");
   return std::find(types.begin(), types.end(), "pref") != types.end() ? 1 : kNoPreference;
@@ -47,13 +50,6 @@ std::optional<Field> telField(const ContentLine& line) {
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return lowerCase(text.substr(0, prefix.size())) == prefix;
-}
-
-std::string quoted(std::string_view text) {
-  std::string result = "\"";
-  result.append(text);
-  result.push_back('"');
-  return result;
 }
 
 // The name from N when a card has no FN: family, given and additional
@@ -80,8 +76,8 @@ class Card {
     } else if (name == "FN") {
       add(Field::Name, text(line, Field::Name), line);
     } else if (name == "N") {
-      namesFromN_.push_back(
-          {nameFromComponents(splitComponents(decoded(line, Field::Name))), rankOf(line), line.line});
+      namesFromN_.push_back({nameFromComponents(splitComponents(decoded(line, Field::Name))),
+                             rankOf(line), line.line});
     } else if (name == "TEL") {
       std::optional<Field> field = telField(line);
       std::string value = text(line, field.value_or(Field::Mobile));
@@ -89,7 +85,8 @@ class Card {
       if (field) {
         add(*field, value, line);
       } else {
-        notes_.push_back({line.line, "TEL " + quoted(value) + " is none of fax, cell, home; dropped"});
+        notes_.push_back(
+            {line.line, "TEL " + quotedText(value) + " is none of fax, cell, home; dropped"});
       }
     } else if (name == "EMAIL") {
       add(Field::E_mail, text(line, Field::E_mail), line);
@@ -98,7 +95,7 @@ class Card {
       if (std::optional<std::string> number = messengerNumber(value)) {
         add(Field::QQ, std::move(*number), line);
       } else {
-        notes_.push_back({line.line, "IMPP " + quoted(value) + " is not ICQ; dropped"});
+        notes_.push_back({line.line, "IMPP " + quotedText(value) + " is not ICQ; dropped"});
       }
     } else if (name == kMessengerLegacyProperty) {
       add(Field::QQ, text(line, Field::QQ), line);
@@ -122,8 +119,8 @@ class Card {
  private:
   void checkVersion(const ContentLine& line) {
     if (std::find(kVersions.begin(), kVersions.end(), line.value) == kVersions.end())
-      throw FormatError(line.line, "vCard version " + quoted(line.value) +
-                                       " is not one of 2.1, 3.0 and 4.0");
+      throw FormatError(
+          line.line, "vCard version " + quotedText(line.value) + " is not one of 2.1, 3.0 and 4.0");
   }
 
   std::string decoded(const ContentLine& line, Field field) {
@@ -131,7 +128,7 @@ class Card {
     std::string value = decodedValue(line, &known);
     if (!known)
       notes_.push_back({line.line, std::string(columnOf(field)) + ": charset " +
-                                       quoted(line.parameter("CHARSET")[0]) +
+                                       quotedText(line.parameter("CHARSET")[0]) +
                                        " is unknown; read as UTF-8"});
     return value;
   }
@@ -141,19 +138,21 @@ class Card {
   }
 
   void add(Field field, std::string value, const ContentLine& line) {
-    candidates_[static_cast<std::size_t>(field)].push_back({std::move(value), rankOf(line), line.line});
+    candidates_[static_cast<std::size_t>(field)].push_back(
+        {std::move(value), rankOf(line), line.line});
   }
 
   static std::string choose(Field field, const std::vector<Candidate>& all,
                             std::vector<Note>& dropped) {
     if (all.empty()) return {};
-    auto kept = std::min_element(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) {
-      return a.rank < b.rank;
-    });
+    auto kept =
+        std::min_element(all.begin(), all.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
     for (const Candidate& other : all)
       if (other.value != kept->value)
         dropped.push_back({other.line, std::string(columnOf(field)) + ": kept " +
-                                           quoted(kept->value) + ", dropped " + quoted(other.value)});
+                                           quotedText(kept->value) + ", dropped " +
+                                           quotedText(other.value)});
     return kept->value;
   }
 
@@ -182,8 +181,8 @@ ReadResult readVCards(std::string_view text) {
     }
     ContentLine line = parseContentLine(logical);
     if (is(line, "BEGIN")) {
-      throw FormatError(line.line, "BEGIN:VCARD inside the card of line " +
-                                       std::to_string(card->begin()));
+      throw FormatError(line.line,
+                        "BEGIN:VCARD inside the card of line " + std::to_string(card->begin()));
     } else if (is(line, "END")) {
       result.records.push_back(
           card->finish(static_cast<int>(result.records.size()) + 1, result.warnings));

@@ -3,6 +3,7 @@
 #include "exchange/book_records.h"
 #include "exchange/mapping.h"
 #include "exchange/messenger_uri.h"
+#include "exchange/vcard_escapes.h"
 
 namespace mirvane {
 namespace {
@@ -33,22 +34,6 @@ void writeCard(const FieldTexts& texts, VCardVersion version, std::string& out) 
 }
 
 }  // namespace
-
-std::string escapeText(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '\\': escaped += "\\\\"; break;
-      case ',': escaped += "\\,"; break;
-      case ';': escaped += "\\;"; break;
-      case '\n': escaped += "\\n"; break;
-      case '\r': escaped += "\\r"; break;
-      default: escaped.push_back(c);
-    }
-  }
-  return escaped;
-}
 
 std::string foldLine(std::string_view line) {
   std::string folded;

@@ -13,10 +13,6 @@ enum class VCardVersion { V3, V4 };  // RFC 2426, RFC 6350
 // Empty fields are left out.
 std::string writeVCards(const PhoneBook& book, VCardVersion version);
 
-// Backslash escapes for a text value. vCard has none for a carriage
-// return; it is written as "\r", which the reader takes back.
-std::string escapeText(std::string_view text);
-
 // Splits a content line into lines of at most 75 octets, never inside a
 // UTF-8 sequence, each continuation led by a space; ends it with CRLF.
 std::string foldLine(std::string_view line);

@@ -1,6 +1,7 @@
+#include "exchange/book_records.h"
+
 #include <gtest/gtest.h>
 
-#include "exchange/book_records.h"
 #include "tests/book/book_builder.h"
 #include "tests/book/table_invariant.h"
 #include "tests/exchange/sample_books.h"
@@ -29,8 +30,8 @@ TEST(FillBook, StoresAsTheOpenCommandDoes) {
 
 TEST(FillBook, WarnsOfLostCharactersAndCutTextsNamingContactAndField) {
   PhoneBook book;
-  std::vector<Warning> warnings = fillBook(
-      {record(3, {"Zoë 中文", "", "", std::string(40, 'e'), "", ""})}, false, book);
+  std::vector<Warning> warnings =
+      fillBook({record(3, {"Zoë 中文", "", "", std::string(40, 'e'), "", ""})}, false, book);
   EXPECT_EQ(textAt(book, 1, 0), "Zo? ??");
   EXPECT_EQ(textAt(book, 1, 3), std::string(31, 'e'));
   EXPECT_EQ(texts(warnings),
@@ -42,10 +43,10 @@ TEST(FillBook, WarnsOfLostCharactersAndCutTextsNamingContactAndField) {
 
 TEST(FillBook, LeavesOutContactsWithoutANameAndSaysSo) {
   PhoneBook book;
-  std::vector<Warning> warnings = fillBook(
-      {record(1, {"A", "", "", "", "", ""}), record(5, {" \t", "1", "", "", "", ""}),
-       record(9, {"B", "", "", "", "", ""})},
-      false, book);
+  std::vector<Warning> warnings =
+      fillBook({record(1, {"A", "", "", "", "", ""}), record(5, {" \t", "1", "", "", "", ""}),
+                record(9, {"B", "", "", "", "", ""})},
+               false, book);
   EXPECT_EQ(book.NextNo, 3);
   EXPECT_EQ(textAt(book, 2, 0), "B");
   EXPECT_EQ(texts(warnings), (std::vector<std::string>{"5 contact 2 has no name; left out"}));
@@ -53,7 +54,8 @@ TEST(FillBook, LeavesOutContactsWithoutANameAndSaysSo) {
 
 TEST(FillBook, MoreThanAHundredAreRefusedUnlessTheFirstHundredAreWanted) {
   std::vector<Record> records;
-  for (int i = 1; i <= 130; ++i) records.push_back(record(i, {"N" + std::to_string(i)}));
+  for (int i = 1; i <= 130; ++i)
+    records.push_back(record(i, {std::string("N").append(std::to_string(i))}));
   PhoneBook book = bookOfNames({"Kept"});
   try {
     fillBook(records, false, book);

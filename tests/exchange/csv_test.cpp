@@ -1,6 +1,7 @@
+#include "exchange/csv.h"
+
 #include <gtest/gtest.h>
 
-#include "exchange/csv.h"
 #include "tests/book/book_builder.h"
 #include "tests/exchange/sample_books.h"
 
@@ -8,8 +9,8 @@ namespace mirvane {
 namespace {
 
 TEST(CsvWriter, HeaderThenOneRowARecordQuotedWhereNeeded) {
-  PhoneBook book = bookOf({{cp1251("Щукин, Ё"), "+7;900", "a\"b", "l1\nl2", "", "x"},
-                           {"Anna", "1", "", "", "", ""}});
+  PhoneBook book = bookOf(
+      {{cp1251("Щукин, Ё"), "+7;900", "a\"b", "l1\nl2", "", "x"}, {"Anna", "1", "", "", "", ""}});
   EXPECT_EQ(writeCsv(book),
             "Name,Mobile,Tel,E_mail,QQ,Fax\r\n"
             "\"Щукин, Ё\",\"+7;900\",\"a\"\"b\",\"l1\nl2\",,x\r\n"
@@ -18,7 +19,9 @@ TEST(CsvWriter, HeaderThenOneRowARecordQuotedWhereNeeded) {
 }
 
 TEST(CsvReader, ColumnsInAnyOrderAndCaseWithUnknownOnesIgnored) {
-  ReadResult read = readCsv("\xEF\xBB\xBF" "fax,Notes,NAME\nf1,n1,\"A, \"\"B\"\"\"\n\nf2,n2,C\n");
+  ReadResult read = readCsv(
+      "\xEF\xBB\xBF"
+      "fax,Notes,NAME\nf1,n1,\"A, \"\"B\"\"\"\n\nf2,n2,C\n");
   ASSERT_EQ(read.records.size(), 2u);
   EXPECT_EQ(read.records[0].fields, (FieldTexts{"A, \"B\"", "", "", "", "", "f1"}));
   EXPECT_EQ(read.records[1].line, 4);

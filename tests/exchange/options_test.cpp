@@ -1,6 +1,7 @@
+#include "convert/options.h"
+
 #include <gtest/gtest.h>
 
-#include "convert/options.h"
 #include "tests/exchange/sample_books.h"
 
 namespace mirvane {

@@ -45,12 +45,13 @@ TEST_P(RoundTrip, GivesTheSameImage) {
   EXPECT_EQ(encodeBook(back), encodeBook(sample.book));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Books, RoundTrip, ::testing::Combine(::testing::ValuesIn(sampleBooks()),
-                                         ::testing::ValuesIn(formats())),
-    [](const auto& info) {
-      return testName(std::get<0>(info.param).what + " " + std::get<1>(info.param).what);
-    });
+INSTANTIATE_TEST_SUITE_P(Books, RoundTrip,
+                         ::testing::Combine(::testing::ValuesIn(sampleBooks()),
+                                            ::testing::ValuesIn(formats())),
+                         [](const auto& info) {
+                           return testName(std::get<0>(info.param).what + " " +
+                                           std::get<1>(info.param).what);
+                         });
 
 }  // namespace
 }  // namespace mirvane

@@ -29,8 +29,8 @@ PhoneBook allBytesBook() {
 // Texts that meet every escape and line break, and the longest lines.
 PhoneBook awkwardBook() {
   return bookOf({
-      {cp1251("Щукин, Ёжик; \\"), "+7 (900) 5,5;5", "a\nb\r\nc\rd\\ne", "\"q\"@x.ru",
-       "12-34 5", "\\"},
+      {cp1251("Щукин, Ёжик; \\"), "+7 (900) 5,5;5", "a\nb\r\nc\rd\\ne", "\"q\"@x.ru", "12-34 5",
+       "\\"},
       {std::string(15, 'W'), std::string(15, '9'), std::string(31, '8'), std::string(31, 'e'),
        std::string(15, '7'), std::string(15, '6')},
       {cp1251("ЯЯЯЯЯЯЯЯЯЯЯЯЯЯЯ"), cp1251("ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ"),
@@ -55,8 +55,8 @@ std::vector<SampleBook> sampleBooks() {
   return {
       {"empty", PhoneBook{}},
       {"one contact", bookOf({contactOf("Anna", "1")})},
-      {"Cyrillic", bookOf({{cp1251("Иванов Иван"), "8 900 555 01 01", "", cp1251("почта@пример.рф"),
-                            "", ""}})},
+      {"Cyrillic",
+       bookOf({{cp1251("Иванов Иван"), "8 900 555 01 01", "", cp1251("почта@пример.рф"), "", ""}})},
       {"every byte", allBytesBook()},
       {"escapes, breaks, full fields", awkwardBook()},
       {"full", fullBook()},

@@ -1,6 +1,7 @@
+#include "exchange/vcard_reader.h"
+
 #include <gtest/gtest.h>
 
-#include "exchange/vcard_reader.h"
 #include "tests/exchange/sample_books.h"
 
 namespace mirvane {
@@ -24,9 +25,9 @@ TEST(VCardReader, ReadsEachFieldFromItsProperty) {
 }
 
 TEST(VCardReader, ReadsTheOlderMessengerPropertyAndVersion4Forms) {
-  EXPECT_EQ(only(card("FN:A\r\nX-ICQ:777\r\nTEL;VALUE=uri;TYPE=\"voice,cell\":tel:+1-555\r\n",
-                      "4.0")),
-            (FieldTexts{"A", "+1-555", "", "", "777", ""}));
+  EXPECT_EQ(
+      only(card("FN:A\r\nX-ICQ:777\r\nTEL;VALUE=uri;TYPE=\"voice,cell\":tel:+1-555\r\n", "4.0")),
+      (FieldTexts{"A", "+1-555", "", "", "777", ""}));
 }
 
 TEST(VCardReader, UnfoldsAndUnescapes) {
@@ -44,14 +45,13 @@ TEST(VCardReader, Version21CharsetAndQuotedPrintable) {
       "TEL;CELL;PREF:1\r\n"
       "TEL;HOME;CHARSET=WINDOWS-1251;QUOTED-PRINTABLE:=C4=EE=EC\r\n"
       "EMAIL;INTERNET;CHARSET=ISO-8859-1:caf\xE9@x\r\n";
-  EXPECT_EQ(only(card(body, "2.1")),
-            (FieldTexts{"Петров Пётр", "1", "Дом", "café@x", "", ""}));
+  EXPECT_EQ(only(card(body, "2.1")), (FieldTexts{"Петров Пётр", "1", "Дом", "café@x", "", ""}));
 }
 
 TEST(VCardReader, SeveralValuesKeepThePreferredOrFirstAndWarn) {
-  ReadResult read = readVCards(card(
-      "FN:Anna\r\nTEL;TYPE=cell:1\r\nTEL;TYPE=cell,pref:2\r\nTEL;TYPE=cell:2\r\n"
-      "EMAIL:a@x\r\nEMAIL:b@x\r\nEMAIL;PREF=5:c@x\r\nEMAIL;PREF=3:d@x\r\n"));
+  ReadResult read =
+      readVCards(card("FN:Anna\r\nTEL;TYPE=cell:1\r\nTEL;TYPE=cell,pref:2\r\nTEL;TYPE=cell:2\r\n"
+                      "EMAIL:a@x\r\nEMAIL:b@x\r\nEMAIL;PREF=5:c@x\r\nEMAIL;PREF=3:d@x\r\n"));
   ASSERT_EQ(read.records.size(), 1u);
   EXPECT_EQ(read.records[0].fields[1], "2");
   EXPECT_EQ(read.records[0].fields[3], "d@x");
@@ -68,7 +68,8 @@ TEST(VCardReader, ValuesWithNoFieldAreDroppedWithAWarning) {
   ReadResult read = readVCards(card("FN:Anna\r\nTEL;TYPE=work:1\r\nIMPP:xmpp:a@x\r\n"));
   ASSERT_EQ(read.warnings.size(), 2u);
   EXPECT_EQ(read.warnings[0].line, 4);
-  EXPECT_EQ(read.warnings[0].text, "contact \"Anna\": TEL \"1\" is none of fax, cell, home; dropped");
+  EXPECT_EQ(read.warnings[0].text,
+            "contact \"Anna\": TEL \"1\" is none of fax, cell, home; dropped");
   EXPECT_EQ(read.warnings[1].text, "contact \"Anna\": IMPP \"xmpp:a@x\" is not ICQ; dropped");
 }
 
@@ -105,18 +106,17 @@ TEST_P(BrokenVCard, IsRefusedWithItsLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenVCard,
-    ::testing::Values(
-        Broken{"not a vCard", "Name,Mobile\r\n", 1, "expected BEGIN:VCARD"},
-        Broken{"no end", "BEGIN:VCARD\r\nFN:A\r\n", 1, "this card has no END:VCARD"},
-        Broken{"nested", "BEGIN:VCARD\r\nFN:A\r\nBEGIN:VCARD\r\n", 3,
-               "BEGIN:VCARD inside the card of line 1"},
-        Broken{"end without begin", "\r\nEND:VCARD\r\n", 2, "expected BEGIN:VCARD"},
-        Broken{"no colon", "BEGIN:VCARD\r\nFN A\r\nEND:VCARD\r\n", 2,
-               "no ':' between a property's name and value"},
-        Broken{"open quote", "BEGIN:VCARD\r\nTEL;TYPE=\"cell:1\r\nEND:VCARD\r\n", 2,
-               "a parameter's quotes are not closed"},
-        Broken{"version", "BEGIN:VCARD\r\nVERSION:5.0\r\nEND:VCARD\r\n", 2,
-               "vCard version \"5.0\" is not one of 2.1, 3.0 and 4.0"}),
+    ::testing::Values(Broken{"not a vCard", "Name,Mobile\r\n", 1, "expected BEGIN:VCARD"},
+                      Broken{"no end", "BEGIN:VCARD\r\nFN:A\r\n", 1, "this card has no END:VCARD"},
+                      Broken{"nested", "BEGIN:VCARD\r\nFN:A\r\nBEGIN:VCARD\r\n", 3,
+                             "BEGIN:VCARD inside the card of line 1"},
+                      Broken{"end without begin", "\r\nEND:VCARD\r\n", 2, "expected BEGIN:VCARD"},
+                      Broken{"no colon", "BEGIN:VCARD\r\nFN A\r\nEND:VCARD\r\n", 2,
+                             "no ':' between a property's name and value"},
+                      Broken{"open quote", "BEGIN:VCARD\r\nTEL;TYPE=\"cell:1\r\nEND:VCARD\r\n", 2,
+                             "a parameter's quotes are not closed"},
+                      Broken{"version", "BEGIN:VCARD\r\nVERSION:5.0\r\nEND:VCARD\r\n", 2,
+                             "vCard version \"5.0\" is not one of 2.1, 3.0 and 4.0"}),
     [](const auto& info) { return testName(info.param.what); });
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include "exchange/vcard_writer.h"
+
 #include <gtest/gtest.h>
 
-#include "exchange/vcard_writer.h"
+#include "exchange/vcard_escapes.h"
 #include "tests/book/book_builder.h"
 #include "tests/exchange/sample_books.h"
 
@@ -17,8 +19,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 TEST(VCardWriter, WritesOneCardARecordWithTheMappedProperties) {
-  PhoneBook book = bookOf({{cp1251("Пётр"), "+7 900", "495", "p@x.ru", "12345", "812"},
-                           {"Anna", "", "", "", "", ""}});
+  PhoneBook book = bookOf(
+      {{cp1251("Пётр"), "+7 900", "495", "p@x.ru", "12345", "812"}, {"Anna", "", "", "", "", ""}});
   EXPECT_EQ(linesOf(writeVCards(book, VCardVersion::V4)),
             (std::vector<std::string>{
                 "BEGIN:VCARD", "VERSION:4.0", "FN:Пётр", "N:Пётр;;;;", "TEL;TYPE=cell:+7 900",
@@ -74,12 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, Folding,
     ::testing::Values(
         FoldCase{"75 octets stay whole", std::string(75, 'a'), {std::string(75, 'a')}},
-        FoldCase{"76 octets fold once",
-                 std::string(76, 'a'),
-                 {std::string(75, 'a'), " a"}},
+        FoldCase{"76 octets fold once", std::string(76, 'a'), {std::string(75, 'a'), " a"}},
         FoldCase{"continuations hold 74 more",
                  std::string(75 + 74 + 1, 'b'),
-                 {std::string(75, 'b'), " " + std::string(74, 'b'), " b"}},
+                 {std::string(75, 'b'), std::string(" ").append(74, 'b'), " b"}},
         // 74 ASCII octets and then "Я" (two octets) would split at 75.
         FoldCase{"a two-octet character moves to the next line",
                  std::string(74, 'c') + "Я",
