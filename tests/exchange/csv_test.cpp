@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/book/book_builder.h"
+#include "tests/exchange/broken_input.h"
 #include "tests/exchange/sample_books.h"
 
 namespace mirvane {
@@ -45,39 +46,23 @@ TEST(CsvReader, LineBreaksInsideQuotesCountForLaterLines) {
   EXPECT_EQ(read.records[2].line, 7);
 }
 
-struct Broken {
-  std::string what;
-  std::string text;
-  int line;
-  std::string message;
-};
+class BrokenCsv : public ::testing::TestWithParam<BrokenInput> {};
 
-void PrintTo(const Broken& c, std::ostream* os) { *os << c.what; }
-
-class BrokenCsv : public ::testing::TestWithParam<Broken> {};
-
-TEST_P(BrokenCsv, IsRefusedWithItsLine) {
-  try {
-    readCsv(GetParam().text);
-    FAIL() << "read";
-  } catch (const FormatError& error) {
-    EXPECT_EQ(error.line(), GetParam().line);
-    EXPECT_STREQ(error.what(), GetParam().message.c_str());
-  }
-}
+TEST_P(BrokenCsv, IsRefusedWithItsLine) { expectRefused(readCsv, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenCsv,
     ::testing::Values(
-        Broken{"empty", "", 1, "no header row"},
-        Broken{"no name column", "Mobile,Tel\r\n1,2\r\n", 1, "the header row has no Name column"},
-        Broken{"a vCard", "BEGIN:VCARD\r\n", 1, "the header row has no Name column"},
-        Broken{"twice", "Name,name\r\n", 1, "two columns named Name"},
-        Broken{"too few", "Name,Mobile\r\nA,1\r\nB\r\n", 3, "1 fields where the header has 2"},
-        Broken{"too many", "Name\r\nA,1\r\n", 2, "2 fields where the header has 1"},
-        Broken{"open quote", "Name\r\nA\r\n\"B\r\n\r\n", 3, "a quoted field is not closed"},
-        Broken{"after quote", "Name,Tel\r\n\"A\"x,1\r\n", 2,
-               "text after the closing quote of a field"}),
+        BrokenInput{"empty", "", 1, "no header row"},
+        BrokenInput{"no name column", "Mobile,Tel\r\n1,2\r\n", 1,
+                    "the header row has no Name column"},
+        BrokenInput{"a vCard", "BEGIN:VCARD\r\n", 1, "the header row has no Name column"},
+        BrokenInput{"twice", "Name,name\r\n", 1, "two columns named Name"},
+        BrokenInput{"too few", "Name,Mobile\r\nA,1\r\nB\r\n", 3, "1 fields where the header has 2"},
+        BrokenInput{"too many", "Name\r\nA,1\r\n", 2, "2 fields where the header has 1"},
+        BrokenInput{"open quote", "Name\r\nA\r\n\"B\r\n\r\n", 3, "a quoted field is not closed"},
+        BrokenInput{"after quote", "Name,Tel\r\n\"A\"x,1\r\n", 2,
+                    "text after the closing quote of a field"}),
     [](const auto& info) { return testName(info.param.what); });
 
 }  // namespace

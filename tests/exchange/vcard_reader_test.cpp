@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/exchange/broken_input.h"
 #include "tests/exchange/sample_books.h"
 
 namespace mirvane {
@@ -83,40 +84,24 @@ TEST(VCardReader, EmptyInputHasNoCards) {
   EXPECT_TRUE(readVCards("\r\n\r\n").records.empty());
 }
 
-struct Broken {
-  std::string what;
-  std::string text;
-  int line;
-  std::string message;
-};
+class BrokenVCard : public ::testing::TestWithParam<BrokenInput> {};
 
-void PrintTo(const Broken& c, std::ostream* os) { *os << c.what; }
-
-class BrokenVCard : public ::testing::TestWithParam<Broken> {};
-
-TEST_P(BrokenVCard, IsRefusedWithItsLine) {
-  try {
-    readVCards(GetParam().text);
-    FAIL() << "read";
-  } catch (const FormatError& error) {
-    EXPECT_EQ(error.line(), GetParam().line);
-    EXPECT_STREQ(error.what(), GetParam().message.c_str());
-  }
-}
+TEST_P(BrokenVCard, IsRefusedWithItsLine) { expectRefused(readVCards, GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenVCard,
-    ::testing::Values(Broken{"not a vCard", "Name,Mobile\r\n", 1, "expected BEGIN:VCARD"},
-                      Broken{"no end", "BEGIN:VCARD\r\nFN:A\r\n", 1, "this card has no END:VCARD"},
-                      Broken{"nested", "BEGIN:VCARD\r\nFN:A\r\nBEGIN:VCARD\r\n", 3,
-                             "BEGIN:VCARD inside the card of line 1"},
-                      Broken{"end without begin", "\r\nEND:VCARD\r\n", 2, "expected BEGIN:VCARD"},
-                      Broken{"no colon", "BEGIN:VCARD\r\nFN A\r\nEND:VCARD\r\n", 2,
-                             "no ':' between a property's name and value"},
-                      Broken{"open quote", "BEGIN:VCARD\r\nTEL;TYPE=\"cell:1\r\nEND:VCARD\r\n", 2,
-                             "a parameter's quotes are not closed"},
-                      Broken{"version", "BEGIN:VCARD\r\nVERSION:5.0\r\nEND:VCARD\r\n", 2,
-                             "vCard version \"5.0\" is not one of 2.1, 3.0 and 4.0"}),
+    ::testing::Values(
+        BrokenInput{"not a vCard", "Name,Mobile\r\n", 1, "expected BEGIN:VCARD"},
+        BrokenInput{"no end", "BEGIN:VCARD\r\nFN:A\r\n", 1, "this card has no END:VCARD"},
+        BrokenInput{"nested", "BEGIN:VCARD\r\nFN:A\r\nBEGIN:VCARD\r\n", 3,
+                    "BEGIN:VCARD inside the card of line 1"},
+        BrokenInput{"end without begin", "\r\nEND:VCARD\r\n", 2, "expected BEGIN:VCARD"},
+        BrokenInput{"no colon", "BEGIN:VCARD\r\nFN A\r\nEND:VCARD\r\n", 2,
+                    "no ':' between a property's name and value"},
+        BrokenInput{"open quote", "BEGIN:VCARD\r\nTEL;TYPE=\"cell:1\r\nEND:VCARD\r\n", 2,
+                    "a parameter's quotes are not closed"},
+        BrokenInput{"version", "BEGIN:VCARD\r\nVERSION:5.0\r\nEND:VCARD\r\n", 2,
+                    "vCard version \"5.0\" is not one of 2.1, 3.0 and 4.0"}),
     [](const auto& info) { return testName(info.param.what); });
 
 }  // namespace
