@@ -6,17 +6,8 @@ import resource
 import signal
 
 import tool
-from tool import ToolTest, cp1251, image, run
+from tool import EVERY_BYTE, ToolTest, cp1251, image, run
 
-EVERY_BYTE = []
-_next = 0
-while _next < 256:
-    record = []
-    for _, width in tool.FIELDS:
-        inner = bytes(range(_next, min(256, _next + width - 3)))
-        _next += len(inner)
-        record.append(b"<" + inner + b">")
-    EVERY_BYTE.append(record)
 FULL = [[b"Contact %d" % n] + [b"%d" % n + b"y" * (w - 1 - len(b"%d" % n))
                                for _, w in tool.FIELDS[1:]] for n in range(1, 101)]
 BOOKS = {"empty": [], "every byte": EVERY_BYTE, "full": FULL,

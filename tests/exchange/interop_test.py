@@ -24,6 +24,11 @@ FULL = [["Contact %d" % n] + ["%d" % n + "x" * (w - 1 - len(str(n))) for _, w in
 BOOKS = {"sample": SAMPLE, "full": FULL}
 
 
+def windows_1251(data):
+    """Our code page: Python's, but 0x98, which it leaves out, is U+0098."""
+    return "".join("\x98" if b == 0x98 else bytes([b]).decode("cp1251") for b in data)
+
+
 def fields_of_card(card):
     """The six texts that a vobject card holds, by our mapping."""
     fields = [card.fn.value, "", "", "", "", ""]
@@ -60,6 +65,15 @@ class VobjectReadsOurCards(ToolTest):
         for name, records in BOOKS.items():
             with self.subTest(name):
                 self.check(records, "--vcard3")
+
+    def test_every_byte(self):
+        # vCard has no escape for a carriage return: vobject keeps our "\r".
+        records = [[windows_1251(text) for text in record] for record in tool.EVERY_BYTE]
+        self.write("book.bin", image(tool.EVERY_BYTE))
+        self.convert(self.path("book.bin"), self.path("book.vcf"))
+        cards = list(vobject.readComponents(self.read("book.vcf").decode("utf-8")))
+        self.assertEqual([fields_of_card(card) for card in cards],
+                         [[text.replace("\r", "\\r") for text in record] for record in records])
 
 
 class WeReadVobjectCards(ToolTest):

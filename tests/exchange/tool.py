@@ -14,6 +14,20 @@ COLUMNS = ["Name", "Mobile", "Tel", "E_mail", "QQ", "Fax"]
 IMAGE_SIZE = 12832
 
 
+def every_byte():
+    """Records whose texts hold the bytes 0 to 255 in turn, each between
+    "<" and ">" so that no byte is trimmed."""
+    records, next_byte = [], 0
+    while next_byte < 256:
+        record = []
+        for _, width in FIELDS:
+            inner = bytes(range(next_byte, min(256, next_byte + width - 3)))
+            next_byte += len(inner)
+            record.append(b"<" + inner + b">")
+        records.append(record)
+    return records
+
+
 def image(records):
     """The file the window saves for these records (six byte strings each)."""
     data = bytearray(IMAGE_SIZE)
@@ -26,6 +40,9 @@ def image(records):
             data[base + offset] = len(text)
             data[base + offset + 1:base + offset + 1 + len(text)] = text
     return bytes(data)
+
+
+EVERY_BYTE = every_byte()
 
 
 def records_of(data):
