@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "exchange/ascii_case.h"
 #include "exchange/csv.h"
 #include "exchange/mapping.h"
+#include "exchange/utf8.h"
 
 namespace mirvane {
 namespace {
@@ -107,10 +109,21 @@ std::vector<std::optional<Field>> columnsOf(const Row& header, std::vector<Warni
   return columns;
 }
 
+// Spreadsheets also save CSV in the system's code page; that is refused
+// whole rather than read as text full of question marks.
+void requireUtf8(std::string_view text) {
+  std::size_t bad = firstNonUtf8(text);
+  if (bad == std::string_view::npos) return;
+  std::string_view before = text.substr(0, bad);
+  int line = 1 + static_cast<int>(std::count(before.begin(), before.end(), '\n'));
+  throw FormatError(line, "not UTF-8 text; save the file as CSV in UTF-8");
+}
+
 }  // namespace
 
 ReadResult readCsv(std::string_view text) {
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  requireUtf8(text);
   ReadResult result;
   Rows rows(text, separatorOf(text));
   Row row;

@@ -61,6 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenInput{"too few", "Name,Mobile\r\nA,1\r\nB\r\n", 3, "1 fields where the header has 2"},
         BrokenInput{"too many", "Name\r\nA,1\r\n", 2, "2 fields where the header has 1"},
         BrokenInput{"open quote", "Name\r\nA\r\n\"B\r\n\r\n", 3, "a quoted field is not closed"},
+        BrokenInput{"Windows-1251", "Name\r\nAnna\r\n\xC8\xE2\xE0\xED\r\n", 3,
+                    "not UTF-8 text; save the file as CSV in UTF-8"},
         BrokenInput{"after quote", "Name,Tel\r\n\"A\"x,1\r\n", 2,
                     "text after the closing quote of a field"}),
     [](const auto& info) { return testName(info.param.what); });
