@@ -4,6 +4,7 @@ input and output, messages, exit status, and nothing written on error."""
 import os
 import resource
 import signal
+import subprocess
 
 import tool
 from tool import EVERY_BYTE, ToolTest, cp1251, image, run
@@ -158,6 +159,19 @@ class NothingWrittenOnError(ToolTest):
             result = run(src, "--to", "vcf", "-", stdout=full)
         self.assertEqual((result.returncode, result.stderr.decode()),
                          (3, "mirvane-convert: <stdout>: Disk full\n"))
+
+    def test_a_read_only_output_is_refused_and_kept(self):
+        src = self.write("src.bin", image(FULL))
+        self.expected_names = ["out.bin", "src.bin"]
+        os.chmod(self.out, 0o444)
+        # Root passes over file permissions unless it gives up the right to.
+        prefix = (["setpriv", "--bounding-set=-dac_override,-dac_read_search"]
+                  if os.geteuid() == 0 else [])
+        result = subprocess.run([*prefix, tool.TOOL, src, self.out], capture_output=True,
+                                timeout=30)
+        self.assertEqual((result.returncode, result.stderr.decode()),
+                         (3, "mirvane-convert: %s: File access denied\n" % self.out))
+        self.assertUntouched()
 
     def test_a_missing_folder_fails_the_write(self):
         src = self.write("src.bin", image(FULL))
