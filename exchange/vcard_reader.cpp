@@ -40,6 +40,13 @@ int rankOf(const ContentLine& line) {
   return std::find(types.begin(), types.end(), "pref") != types.end() ? 1 : kNoPreference;
 }
 
+// vCard 4.0 marks a number given as a "tel:" address; any other value is
+// text, whatever it begins with.
+bool isUri(const ContentLine& line) {
+  std::vector<std::string> value = line.parameter("VALUE");
+  return std::find(value.begin(), value.end(), "uri") != value.end();
+}
+
 std::optional<Field> telField(const ContentLine& line) {
   std::vector<std::string> types = line.parameter("TYPE");
   for (Field field : kTelFields)
@@ -81,7 +88,7 @@ class Card {
     } else if (name == "TEL") {
       std::optional<Field> field = telField(line);
       std::string value = text(line, field.value_or(Field::Mobile));
-      if (startsWith(value, "tel:")) value.erase(0, 4);
+      if (isUri(line) && startsWith(value, "tel:")) value.erase(0, 4);
       if (field) {
         add(*field, value, line);
       } else {

@@ -31,6 +31,10 @@ TEST(VCardReader, ReadsTheOlderMessengerPropertyAndVersion4Forms) {
       (FieldTexts{"A", "+1-555", "", "", "777", ""}));
 }
 
+TEST(VCardReader, OnlyAUriNumberLosesItsScheme) {
+  EXPECT_EQ(only(card("FN:A\r\nTEL;TYPE=cell:tel:1\r\n"))[1], "tel:1");
+}
+
 TEST(VCardReader, UnfoldsAndUnescapes) {
   // Folded inside a two-octet character and inside an escape, with LF
   // line ends as some tools write them.
