@@ -26,6 +26,8 @@ class FirstPaint : public QObject {
  public:
   FirstPaint(QWidget& window, bool hold) : QObject(&window), window_(window), hold_(hold) {}
 
+  bool seen() const { return seen_; }
+
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint && !seen_) {
       seen_ = true;
@@ -48,15 +50,18 @@ class FirstPaint : public QObject {
 };
 
 void watch(QWidget& window, bool hold) {
-  window.installEventFilter(new FirstPaint(window, hold));
-  QTimer::singleShot(kWatchdogMs, [hold] { QCoreApplication::exit(hold ? 0 : 2); });
+  auto* firstPaint = new FirstPaint(window, hold);
+  window.installEventFilter(firstPaint);
+  QTimer::singleShot(kWatchdogMs, firstPaint, [firstPaint] {
+    QCoreApplication::exit(firstPaint->seen() ? 0 : 2);
+  });
 }
-
-}  // namespace
 
 void quitAfterFirstFrame(QWidget& window) { watch(window, false); }
 
 void holdAfterFirstFrame(QWidget& window) { watch(window, true); }
+
+}  // namespace
 
 FirstFrameHook firstFrameHook(int argc, char** argv) {
   return argc == 2 && std::strcmp(argv[1], "--hold") == 0 ? holdAfterFirstFrame

@@ -9,17 +9,12 @@ namespace mirvane {
 
 using FirstFrameHook = void (*)(QWidget& window);
 
-// Prints "first_frame_ns N", N on CLOCK_MONOTONIC, after `window`'s first
-// paint and flush, then quits the application. Gives up with exit code 2
-// when no frame comes within ten seconds.
-void quitAfterFirstFrame(QWidget& window);
-
-// Prints the same line and then "window_id N", the window's X id, and
-// keeps the window up until ten seconds after the start.
-void holdAfterFirstFrame(QWidget& window);
-
-// holdAfterFirstFrame when the program's one argument is "--hold",
-// quitAfterFirstFrame otherwise.
+// A hook to run on the window before it is shown. It prints
+// "first_frame_ns N", N on CLOCK_MONOTONIC, after the window's first paint
+// and flush, and then quits the application; given the one argument
+// "--hold", it prints "window_id N", the window's X id, too and keeps the
+// window up. Either way the program ends ten seconds after the start, with
+// exit code 2 when no frame came.
 FirstFrameHook firstFrameHook(int argc, char** argv);
 
 }  // namespace mirvane
