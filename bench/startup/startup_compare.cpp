@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,13 +107,13 @@ int main(int argc, char** argv) {
 
   std::vector<double> startup, peak;
   Series twin, bare;
+  // Each round takes the next of the six orders, so that each program
+  // runs as often before another as after it.
+  int order[] = {0, 1, 2};
   for (int i = 0; i < runs; ++i) {
-    // Rotate which goes first, so that none always follows another.
     Sample samples[3];
-    for (int k = 0; k < 3; ++k) {
-      int which = (i + k) % 3;
-      samples[which] = runOnce(programs[which]);
-    }
+    for (int which : order) samples[which] = runOnce(programs[which]);
+    std::next_permutation(std::begin(order), std::end(order));
     startup.push_back(samples[0].startupMs);
     peak.push_back(samples[0].peakMb);
     twin.add(samples[1], samples[0]);
