@@ -49,8 +49,6 @@ const Caption kCaptions[] = {
     {{496, 130, 56, 24}, "Fax", Look::Header, kLeft},
 };
 
-const QRect kButtons[] = {{415, 16, 120, 25}, {415, 56, 120, 25}, {415, 96, 120, 25},
-                          {550, 16, 120, 25}, {550, 56, 120, 25}, {550, 96, 120, 25}};
 const QRect kEdits[] = {{105, 24, 105, 21}, {105, 56, 105, 21}, {105, 88, 105, 21},
                         {280, 24, 105, 21}, {280, 56, 105, 21}, {280, 88, 105, 21}};
 const QRect kGroupFrame(5, 16, 399, 104);
@@ -72,7 +70,8 @@ class Twin : public QWidget {
     p.fillRect(rect(), pal.window());
     p.setPen(pal.dark().color());
     p.drawRect(kGroupFrame);
-    for (const QRect& button : kButtons) p.drawRect(button.adjusted(0, 0, -1, -1));
+    for (const Caption& caption : kCaptions)
+      if (caption.look == Look::Button) p.drawRect(caption.rect.adjusted(0, 0, -1, -1));
     for (const QRect& edit : kEdits) {
       p.fillRect(edit, pal.base());
       p.drawRect(edit.adjusted(0, 0, -1, -1));
