@@ -2,10 +2,15 @@
 // respect, a missing folder, a disk that fills up. A failure must leave the
 // previous file byte for byte and nothing else behind in the folder.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "storage/io_error.h"
@@ -16,22 +21,12 @@
 #include "tests/storage/file_bytes.h"
 #include "tests/storage/restrictions.h"
 #include "tests/storage/temp_dir.h"
+#include "tests/storage/writers.h"
 
 namespace mirvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Writer {
-  const char* what;
-  const char* fileName;
-  void (*write)(const PhoneBook&, const std::string&);
-};
-
-const Writer kWriters[] = {
-    {"save", "Mirvane.bin", saveBook},
-    {"export", "mirvane.txt", exportBook},
-};
 
 // What the call threw, or "" when it did not.
 std::string failureOf(const std::function<void()>& call) {
@@ -43,6 +38,50 @@ std::string failureOf(const std::function<void()>& call) {
   return "";
 }
 
+// Opening a pipe for reading waits for a writer. Should the command open
+// one, this writer comes by within a bounded time, so the test fails with
+// a wrong report instead of hanging.
+class PipeWriterNearby {
+ public:
+  explicit PipeWriterNearby(std::string fifo) : fifo_(std::move(fifo)), thread_([this] { run(); }) {}
+  ~PipeWriterNearby() {
+    done_ = true;
+    thread_.join();
+  }
+
+ private:
+  void run() {
+    for (int tries = 0; tries < 500 && !done_; ++tries) {
+      int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) {
+        ::close(fd);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
+  std::string fifo_;
+  std::atomic<bool> done_ = false;
+  std::thread thread_;
+};
+
+struct NotAFile {
+  const char* what;
+  void (*make)(const std::string& path);
+};
+
+const NotAFile kNotFiles[] = {
+    {"folder", [](const std::string& path) { fs::create_directory(path); }},
+    {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+    {"device", [](const std::string& path) { fs::create_symlink("/dev/null", path); }},
+    {"link_to_a_pipe",
+     [](const std::string& path) {
+       ASSERT_EQ(::mkfifo((path + ".fifo").c_str(), 0644), 0);
+       fs::create_symlink(path + ".fifo", path);
+     }},
+};
+
 mode_t modeOf(const std::string& path) {
   struct stat st;
   EXPECT_EQ(::stat(path.c_str(), &st), 0);
@@ -52,7 +91,7 @@ mode_t modeOf(const std::string& path) {
 class WriterFaultTest : public ::testing::TestWithParam<Writer> {
  protected:
   std::string write(const std::string& path) {
-    return failureOf([&] { GetParam().write(book, path); });
+    return failureOf([&] { GetParam().write(book, path, Env::posix()); });
   }
 
   // An earlier file of the same name that a failure must not touch.
@@ -133,6 +172,23 @@ TEST_P(WriterFaultTest, ReplacedFileKeepsItsOwnMode) {
   EXPECT_EQ(dir.names(), std::vector<std::string>{GetParam().fileName});
 }
 
+TEST_P(WriterFaultTest, WhatIsNoRegularFileIsRefusedAndKept) {
+  for (const NotAFile& c : kNotFiles) {
+    SCOPED_TRACE(c.what);
+    TempDir folder;
+    const std::string path = folder / GetParam().fileName;
+    c.make(path);
+    const fs::file_type type = fs::status(path).type();
+    const std::vector<std::string> names = folder.names();
+    PipeWriterNearby writer(fs::canonical(path).string());
+
+    EXPECT_EQ(write(path), "File access denied");
+
+    EXPECT_EQ(fs::status(path).type(), type);
+    EXPECT_EQ(folder.names(), names);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, WriterFaultTest, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.what); });
 
@@ -171,9 +227,15 @@ TEST_F(OpenFaultTest, UnreadableFileIsRefused) {
   expectBookUnchanged();
 }
 
-TEST_F(OpenFaultTest, AFolderIsAnIoErrorOfItsOwnNumber) {
-  EXPECT_EQ(open(dir.path().string()), "I/O error 21");
-  expectBookUnchanged();
+TEST_F(OpenFaultTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  for (const NotAFile& c : kNotFiles) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir / c.what;
+    c.make(path);
+    PipeWriterNearby writer(fs::canonical(path).string());
+    EXPECT_EQ(open(path), "File access denied");
+    expectBookUnchanged();
+  }
 }
 
 TEST_F(OpenFaultTest, NoFreeFileHandle) {
