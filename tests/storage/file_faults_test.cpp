@@ -2,15 +2,10 @@
 // respect, a missing folder, a disk that fills up. A failure must leave the
 // previous file byte for byte and nothing else behind in the folder.
 #include <gtest/gtest.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "storage/io_error.h"
@@ -19,6 +14,7 @@
 #include "tests/book/book_builder.h"
 #include "tests/book/case_name.h"
 #include "tests/storage/file_bytes.h"
+#include "tests/storage/pipe_writer.h"
 #include "tests/storage/restrictions.h"
 #include "tests/storage/temp_dir.h"
 #include "tests/storage/writers.h"
@@ -37,34 +33,6 @@ std::string failureOf(const std::function<void()>& call) {
   }
   return "";
 }
-
-// Opening a pipe for reading waits for a writer. Should the command open
-// one, this writer comes by within a bounded time, so the test fails with
-// a wrong report instead of hanging.
-class PipeWriterNearby {
- public:
-  explicit PipeWriterNearby(std::string fifo) : fifo_(std::move(fifo)), thread_([this] { run(); }) {}
-  ~PipeWriterNearby() {
-    done_ = true;
-    thread_.join();
-  }
-
- private:
-  void run() {
-    for (int tries = 0; tries < 500 && !done_; ++tries) {
-      int fd = ::open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-      if (fd >= 0) {
-        ::close(fd);
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-
-  std::string fifo_;
-  std::atomic<bool> done_ = false;
-  std::thread thread_;
-};
 
 struct NotAFile {
   const char* what;
