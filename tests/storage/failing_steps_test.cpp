@@ -4,17 +4,20 @@
 // names the failure. Once the new file has been renamed into place the old
 // one is gone; a failure after that is still reported.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "storage/io_error.h"
 #include "storage/phonebook_file.h"
+#include "storage/temp_name.h"
 #include "storage/text_export.h"
 #include "tests/book/book_builder.h"
+#include "tests/storage/failure_of.h"
 #include "tests/storage/faulty_env.h"
 #include "tests/storage/file_bytes.h"
 #include "tests/storage/temp_dir.h"
@@ -35,30 +38,37 @@ struct Step {
 };
 
 // The steps of a replacement, in order, on a file system with unnamed
-// files and without.
-const std::vector<Step> kUnnamedSteps = {
-    {"fstatat", Outcome::Kept},      {"open", Outcome::Kept},      // the link, the folder
-    {"fstatat", Outcome::Kept},      {"openat", Outcome::Kept},    // the old file
-    {"fstat", Outcome::Kept},        {"close", Outcome::Kept},     //
-    {"listFolder", Outcome::Done},                                 // stale temporaries
-    {"openat", Outcome::Kept},       {"write", Outcome::Kept},     // the new file
-    {"fchown", Outcome::Kept},       {"fchmod", Outcome::Kept},    //
-    {"fsync", Outcome::Kept},        {"linkat", Outcome::Kept},    //
-    {"close", Outcome::Kept},        {"renameat", Outcome::Kept},  //
-    {"fsync", Outcome::Replaced},    {"close", Outcome::Replaced},  // the folder
+// files, with a stale temporary file from an earlier save to clear away.
+// Clearing it is tidying: its failures leave the save to go on.
+const std::vector<Step> kSteps = {
+    {"fstatat", Outcome::Kept},     {"open", Outcome::Kept},      // the link, the folder
+    {"fstatat", Outcome::Kept},     {"openat", Outcome::Kept},    // the old file
+    {"fstat", Outcome::Kept},       {"close", Outcome::Kept},     //
+    {"listFolder", Outcome::Done},  {"fstatat", Outcome::Done},   // the stale temporary
+    {"kill", Outcome::Done},        {"unlinkat", Outcome::Done},  //
+    {"openat", Outcome::Kept},      {"write", Outcome::Kept},     // the new file
+    {"fchown", Outcome::Kept},      {"fchmod", Outcome::Kept},    //
+    {"fsync", Outcome::Kept},       {"linkat", Outcome::Kept},    //
+    {"close", Outcome::Kept},       {"renameat", Outcome::Kept},  //
+    {"fsync", Outcome::Replaced},   {"close", Outcome::Replaced},  // the folder
 };
 
-const std::vector<Step> kNamedSteps = {
-    {"fstatat", Outcome::Kept},      {"open", Outcome::Kept},
-    {"fstatat", Outcome::Kept},      {"openat", Outcome::Kept},
-    {"fstat", Outcome::Kept},        {"close", Outcome::Kept},
-    {"listFolder", Outcome::Done},
-    {"openat", Outcome::Kept},       {"write", Outcome::Kept},
-    {"fchown", Outcome::Kept},       {"fchmod", Outcome::Kept},
-    {"fsync", Outcome::Kept},        {"close", Outcome::Kept},
-    {"renameat", Outcome::Kept},
-    {"fsync", Outcome::Replaced},    {"close", Outcome::Replaced},
-};
+// Where the file system has no unnamed files, the new file has its
+// temporary name from the start and is not linked.
+std::vector<Step> namedSteps() {
+  std::vector<Step> steps = kSteps;
+  std::erase_if(steps, [](const Step& step) { return step.call == std::string("linkat"); });
+  return steps;
+}
+
+// A temporary file left by a save that was killed.
+std::string staleTempName() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  Env& env = Env::posix();
+  return tempName({env.hostName(), env.bootId(), env.pidNamespace(), child}, 0);
+}
 
 bool sameTable(const PhoneBook& a, const PhoneBook& b) {
   return a.NextNo == b.NextNo && a.SelectedNo == b.SelectedNo &&
@@ -69,16 +79,6 @@ std::vector<std::string> callsOf(const std::vector<Step>& steps) {
   std::vector<std::string> calls;
   for (const Step& step : steps) calls.push_back(step.call);
   return calls;
-}
-
-// What the call threw, or "" when it did not.
-std::string failureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const IoError& error) {
-    return error.what();
-  }
-  return "";
 }
 
 class FailingWriteTest : public ::testing::TestWithParam<Writer> {
@@ -97,14 +97,18 @@ class FailingWriteTest : public ::testing::TestWithParam<Writer> {
   }
 
   void runSteps(const std::vector<Step>& steps, bool unnamedFiles) {
+    const std::string stale = staleTempName();
+    writeBytes(dir / stale, "");
     FaultyEnv clean;
     if (!unnamedFiles) clean.withoutUnnamedFiles();
     ASSERT_EQ(write(clean), "");
     ASSERT_EQ(clean.calls(), callsOf(steps));
+    ASSERT_EQ(dir.names(), std::vector<std::string>{GetParam().fileName});
 
     for (std::size_t i = 0; i < steps.size(); ++i) {
       SCOPED_TRACE(std::to_string(i + 1) + ": " + steps[i].call);
       writeBytes(file, earlier);
+      writeBytes(dir / stale, "");
       FaultyEnv env(static_cast<int>(i) + 1, EIO);
       if (!unnamedFiles) env.withoutUnnamedFiles();
       const PhoneBook before = book;
@@ -117,7 +121,9 @@ class FailingWriteTest : public ::testing::TestWithParam<Writer> {
         EXPECT_EQ(readBytes(file), earlier);
       else
         expectNewFile();
-      EXPECT_EQ(dir.names(), std::vector<std::string>{GetParam().fileName});
+      std::vector<std::string> names = dir.names();
+      std::erase(names, stale);
+      EXPECT_EQ(names, std::vector<std::string>{GetParam().fileName});
       EXPECT_TRUE(sameTable(book, before));
     }
   }
@@ -128,12 +134,12 @@ class FailingWriteTest : public ::testing::TestWithParam<Writer> {
   PhoneBook book = fullBook();
 };
 
-TEST_P(FailingWriteTest, EachStepWithUnnamedFiles) { runSteps(kUnnamedSteps, true); }
+TEST_P(FailingWriteTest, EachStepWithUnnamedFiles) { runSteps(kSteps, true); }
 
-TEST_P(FailingWriteTest, EachStepWithNamedTemporaryFiles) { runSteps(kNamedSteps, false); }
+TEST_P(FailingWriteTest, EachStepWithNamedTemporaryFiles) { runSteps(namedSteps(), false); }
 
 struct Fault {
-  int step;  // in kUnnamedSteps, from 1
+  int step;  // in a replacement with no temporary file to clear, from 1
   int err;
   const char* report;
 };

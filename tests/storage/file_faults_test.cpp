@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 #include "storage/io_error.h"
@@ -13,6 +12,7 @@
 #include "storage/text_export.h"
 #include "tests/book/book_builder.h"
 #include "tests/book/case_name.h"
+#include "tests/storage/failure_of.h"
 #include "tests/storage/file_bytes.h"
 #include "tests/storage/pipe_writer.h"
 #include "tests/storage/restrictions.h"
@@ -23,16 +23,6 @@ namespace mirvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What the call threw, or "" when it did not.
-std::string failureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const IoError& error) {
-    return error.what();
-  }
-  return "";
-}
 
 struct NotAFile {
   const char* what;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "storage/io_error.h"
 #include "tests/book/book_builder.h"
+#include "tests/storage/failure_of.h"
 #include "tests/storage/file_bytes.h"
 #include "tests/storage/temp_dir.h"
 #include "tests/storage/writers.h"
@@ -39,12 +39,7 @@ const LinkCase kLinks[] = {
 class ReplacedFileTest : public ::testing::TestWithParam<Writer> {
  protected:
   std::string write(const std::string& path) {
-    try {
-      GetParam().write(book, path, Env::posix());
-    } catch (const IoError& error) {
-      return error.what();
-    }
-    return "";
+    return failureOf([&] { GetParam().write(book, path, Env::posix()); });
   }
 
   // What the command writes for this book.
