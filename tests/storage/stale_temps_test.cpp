@@ -142,22 +142,26 @@ TEST_F(StaleTempsTest, RemovesNothingWhatItCannotProve) {
   EXPECT_EQ(dir.names(), namesWith({stale}));
 }
 
-// Host names are set in a UTS namespace of a child process; the child
-// reports by its exit status whether its save succeeded.
-bool savedUnderHost(const std::string& host, const std::string& file) {
+// Host names are set in a UTS namespace of a child process, which needs
+// CAP_SYS_ADMIN as root has it. What the child's save met comes back as
+// its exit status.
+enum ChildSave { kSaved, kSaveFailed, kNoHostName };
+
+int saveUnderHost(const std::string& host, const std::string& file) {
   pid_t child = ::fork();
   if (child == 0) {
-    if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(host.data(), host.size()) != 0) ::_exit(2);
+    if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(host.data(), host.size()) != 0)
+      ::_exit(kNoHostName);
     try {
       saveBook(bookOfNames({"Anna"}), file);
     } catch (...) {
-      ::_exit(1);
+      ::_exit(kSaveFailed);
     }
-    ::_exit(0);
+    ::_exit(kSaved);
   }
   int status = 0;
   ::waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(StaleTempsTest, HostNamesCannotRunIntoEachOther) {
@@ -178,7 +182,9 @@ TEST_F(StaleTempsTest, HostNamesCannotRunIntoEachOther) {
     for (const std::string& name : kept) writeBytes(folder / name, "");
     writeBytes(folder / stale, "");
 
-    EXPECT_TRUE(savedUnderHost(c.host, folder / "Mirvane.bin"));
+    int outcome = saveUnderHost(c.host, folder / "Mirvane.bin");
+    ASSERT_NE(outcome, kNoHostName) << "no UTS namespace of its own for the child";
+    EXPECT_EQ(outcome, kSaved);
 
     std::vector<std::string> expected = kept;
     expected.push_back("Mirvane.bin");
