@@ -34,11 +34,6 @@ std::string finalTarget(Env& env, std::string path) {
   throw ioErrorFromErrno(ELOOP);
 }
 
-std::string baseName(const std::string& path) {
-  std::string::size_type slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 FileDescriptor openFolder(Env& env, const std::string& path) {
   FileDescriptor folder(env, env.open(folderOf(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
   if (!folder.valid()) {
@@ -188,7 +183,7 @@ void writeAll(Env& env, int fd, std::string_view content) {
 
 void replaceFile(const std::string& path, std::string_view content, Env& env) {
   const std::string target = finalTarget(env, path);
-  const std::string name = baseName(target);
+  const std::string name = nameIn(target);
   // Opened first, so that a folder which cannot be flushed refuses the
   // save before anything has changed.
   FileDescriptor folder = openFolder(env, target);
