@@ -199,7 +199,9 @@ void replaceFile(const std::string& path, std::string_view content, Env& env) {
   if (env.fsync(file.fd()) != 0) throwErrno();
   file.publish(name);
 
-  if (env.fsync(folder.get()) != 0) throwErrno();
+  // Some file systems (network and FUSE mounts) cannot flush a folder at
+  // all; there the rename is as lasting as they make it.
+  if (env.fsync(folder.get()) != 0 && errno != EINVAL) throwErrno();
   folder.close();
 }
 

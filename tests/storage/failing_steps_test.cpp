@@ -145,13 +145,15 @@ struct Fault {
 };
 
 // The report names the failure, whichever step meets it. An owner that may
-// not be given back is no failure: the file is then this user's.
+// not be given back is no failure: the file is then this user's. Nor is a
+// folder that its file system cannot flush.
 const Fault kFaults[] = {
     {2, EMFILE, "Too many open files"}, {2, EACCES, "File access denied"},
     {4, EACCES, "File access denied"},  {8, EACCES, "File access denied"},
     {8, ENOSPC, "Disk full"},           {9, ENOSPC, "Disk full"},
     {9, EDQUOT, "Disk full"},           {12, EROFS, "File access denied"},
     {15, EXDEV, "I/O error 18"},        {10, EPERM, ""},
+    {16, EINVAL, ""},
 };
 
 TEST_P(FailingWriteTest, ReportNamesTheFailure) {
