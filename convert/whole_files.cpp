@@ -13,13 +13,13 @@
 namespace mirvane {
 namespace {
 
-std::string readAll(int fd, const std::string& path) {
+std::string readAll(int fd) {
   std::string bytes;
   char buffer[65536];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throwErrno(path);
+    if (n < 0) throwErrno();
     if (n == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
@@ -28,11 +28,12 @@ std::string readAll(int fd, const std::string& path) {
 }  // namespace
 
 std::string readWhole(const std::string& path) {
-  if (path == "-") return readAll(STDIN_FILENO, path);
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) throwErrno(path);
-  std::string bytes = readAll(fd.get(), path);
-  fd.close(path);
+  if (path == "-") return readAll(STDIN_FILENO);
+  Env& env = Env::posix();
+  FileDescriptor fd(env, env.open(path, O_RDONLY | O_CLOEXEC, 0));
+  if (!fd.valid()) throwErrno();
+  std::string bytes = readAll(fd.get());
+  fd.close();
   return bytes;
 }
 
@@ -40,13 +41,13 @@ void writeStandardOutput(std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throwErrno("-");
+    if (n < 0) throwErrno();
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 
 void bookFromImage(std::string_view bytes, PhoneBook& book) {
-  if (bytes.size() < kBookFileSize) throw IoError(kReadBeyondEnd);
+  if (bytes.size() < kBookFileSize) throw IoError(IoKind::ReadBeyondEnd);
   BookImage image;
   std::copy_n(bytes.begin(), kBookFileSize, image.begin());
   decodeBook(image, book);
