@@ -20,11 +20,11 @@ namespace {
 // a failure, since nothing here should fail.
 class ChosenFiles : public Dialogs {
  public:
-  bool show(const MessageBox& box) override {
+  bool show(QWidget&, const MessageBox& box) override {
     failure = box.text;
-    return true;
+    return false;
   }
-  std::optional<QString> chooseBookFile() override { return files[next++ % files.size()]; }
+  std::optional<QString> chooseBookFile(QWidget&) override { return files[next++ % files.size()]; }
 
   std::vector<QString> files;
   std::size_t next = 0;

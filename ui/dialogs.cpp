@@ -1,34 +1,45 @@
 #include "ui/dialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QFileDialog>
 
 namespace mirvane {
+namespace {
 
-QtDialogs::QtDialogs() : OpenDialog1(nullptr) {}
-
-QtDialogs::~QtDialogs() { delete OpenDialog1; }
-
-bool QtDialogs::show(const MessageBox& box) {
-  bool yesNo = box.buttons == MessageBox::Buttons::YesNo;
-  QMessageBox dialog(box.icon, box.caption, box.text,
-                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
-                     QApplication::activeWindow());
-  dialog.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
-  return dialog.exec() != QMessageBox::No;
+// Enter in the file name field accepts the dialog while its completion
+// list may still be up; a list left open outlives the dialog and takes
+// the user's next click.
+void closeCompletionLists(QFileDialog& dialog) {
+  for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+    if (completer->popup()) completer->popup()->hide();
 }
 
-std::optional<QString> QtDialogs::chooseBookFile() {
+}  // namespace
+
+bool QtDialogs::show(QWidget& window, const MessageBox& box) {
+  bool yesNo = box.buttons == MessageBox::Buttons::YesNo;
+  QMessageBox dialog(box.icon, box.caption, box.text,
+                     yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, &window);
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+  return dialog.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> QtDialogs::chooseBookFile(QWidget& window) {
   // Made on first use, so that start-up does not pay for it.
   if (!OpenDialog1) {
-    OpenDialog1 = new QFileDialog;
+    OpenDialog1 = new QFileDialog(&window);
+    OpenDialog1->setWindowModality(Qt::WindowModal);
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::AnyFile);  // a typed, missing name is reported later
   }
   OpenDialog1->setNameFilter(QStringLiteral("Bin files (*.bin)"));
   if (!lastFile_.isEmpty()) OpenDialog1->selectFile(lastFile_);
-  if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty())
-    return std::nullopt;
+  int result = OpenDialog1->exec();
+  closeCompletionLists(*OpenDialog1);
+  if (result != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return std::nullopt;
   lastFile_ = OpenDialog1->selectedFiles().constFirst();
   return lastFile_;
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
 class QFileDialog;
+class QWidget;
 
 namespace mirvane {
 
@@ -21,27 +23,28 @@ struct MessageBox {
   bool operator==(const MessageBox&) const = default;
 };
 
+// Every dialog is modal to the window that asks. A parentless dialog would
+// count as a window of its own, and Qt ends the program when it closes.
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
 
-  // Modal; true when the user answers Yes (or closes an OK box).
-  virtual bool show(const MessageBox& box) = 0;
+  // True only when the user answers Yes; an OK box, however it closes,
+  // and a question closed any other way give false.
+  virtual bool show(QWidget& window, const MessageBox& box) = 0;
 
   // The phone book file that the user picks, or nothing when cancelled.
-  virtual std::optional<QString> chooseBookFile() = 0;
+  virtual std::optional<QString> chooseBookFile(QWidget& window) = 0;
 };
 
 class QtDialogs : public Dialogs {
  public:
-  QtDialogs();
-  ~QtDialogs() override;
-
-  bool show(const MessageBox& box) override;
-  std::optional<QString> chooseBookFile() override;
+  bool show(QWidget& window, const MessageBox& box) override;
+  std::optional<QString> chooseBookFile(QWidget& window) override;
 
  private:
-  QFileDialog* OpenDialog1;  // kept, so that it remembers the last file
+  // Kept, so that it remembers the last file; the window owns it.
+  QPointer<QFileDialog> OpenDialog1;
   QString lastFile_;
 };
 

@@ -22,7 +22,9 @@ constexpr std::array<const char*, StringGrid::kColumns> kHeadings = {
 TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), dialogs_(dialogs) {
   ui->setupUi(this);
-  setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+  // A program's main window, so the desktop lists it and Qt ends the program
+  // when it closes; the frame offers only the close button.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   edits_ = {ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6};
 
@@ -98,7 +100,7 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
-  std::optional<QString> chosen = dialogs_.chooseBookFile();
+  std::optional<QString> chosen = dialogs_.chooseBookFile(*this);
   if (!chosen) return;
   QFileInfo file(*chosen);
   std::string path = QFile::encodeName(file.absoluteFilePath()).toStdString();
@@ -129,17 +131,17 @@ void TForm1::setEditTexts(const std::array<QString, kFieldCount>& texts) {
 }
 
 bool TForm1::ask(const QString& text, const QString& caption) {
-  return dialogs_.show(question(text, caption));
+  return dialogs_.show(*this, question(text, caption));
 }
 
-void TForm1::inform(const QString& text) { dialogs_.show(information(text)); }
+void TForm1::inform(const QString& text) { dialogs_.show(*this, information(text)); }
 
 template <typename Command>
 void TForm1::guarded(Command command) {
   try {
     command();
   } catch (const std::exception& error) {
-    dialogs_.show(errorReport(QString::fromLocal8Bit(error.what())));
+    dialogs_.show(*this, errorReport(QString::fromLocal8Bit(error.what())));
   }
 }
 

@@ -4,10 +4,10 @@
 
 namespace mirvane {
 
-bool ScriptedDialogs::show(const MessageBox& box) {
+bool ScriptedDialogs::show(QWidget&, const MessageBox& box) {
   shown.push_back(box);
   if (onShow) onShow(box);
-  if (box.buttons == MessageBox::Buttons::Ok) return true;
+  if (box.buttons == MessageBox::Buttons::Ok) return false;
   if (answers.empty()) {
     ADD_FAILURE() << "unexpected question: " << box.text.toStdString();
     return false;
@@ -17,7 +17,7 @@ bool ScriptedDialogs::show(const MessageBox& box) {
   return answer;
 }
 
-std::optional<QString> ScriptedDialogs::chooseBookFile() {
+std::optional<QString> ScriptedDialogs::chooseBookFile(QWidget&) {
   ++fileDialogRuns;
   if (files.empty()) {
     ADD_FAILURE() << "unexpected open dialog";

@@ -20,8 +20,8 @@ namespace mirvane {
 // no queued answer fails the test. Runs `onShow`, if set, while a box is up.
 class ScriptedDialogs : public Dialogs {
  public:
-  bool show(const MessageBox& box) override;
-  std::optional<QString> chooseBookFile() override;
+  bool show(QWidget& window, const MessageBox& box) override;
+  std::optional<QString> chooseBookFile(QWidget& window) override;
 
   std::vector<MessageBox> shown;
   std::deque<bool> answers;                     // for Yes/No questions

@@ -55,11 +55,14 @@ TEST_P(ErrorReportTest, EndsTheMessageWithAFullStopUnderTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ErrorReportTest, ::testing::ValuesIn(kReports));
 
-// Looks at the box, then presses one of its buttons.
+// Looks at the box, then presses one of its buttons; with no button to
+// press it closes the box the way a desktop may, without a button.
 void whenBoxIsUp(std::function<void(QMessageBox&)> look, QMessageBox::StandardButton press) {
   whenModalIsUp<QMessageBox>([=](QMessageBox& box) {
     look(box);
-    if (QAbstractButton* button = box.button(press)) {
+    if (press == QMessageBox::NoButton) {
+      box.reject();
+    } else if (QAbstractButton* button = box.button(press)) {
       button->click();
     } else {
       ADD_FAILURE() << "the box has no button " << press;
@@ -82,16 +85,21 @@ const ShownCase kShown[] = {
      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::Yes, true},
     {"QuestionNo", question("Are you delete record?"), QMessageBox::Yes | QMessageBox::No,
      QMessageBox::Yes, QMessageBox::No, false},
+    {"QuestionClosedWithoutAnAnswer", question("Are you delete record?"),
+     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::NoButton, false},
     {"Information", information("Success export "), QMessageBox::Ok, QMessageBox::Ok,
-     QMessageBox::Ok, true},
+     QMessageBox::Ok, false},
 };
 
 class ShownBoxTest : public ::testing::TestWithParam<ShownCase> {};
 
 TEST_P(ShownBoxTest, ShowsExactlyWhatWasAskedAndReturnsTheAnswer) {
   const ShownCase& c = GetParam();
+  QWidget window;
   whenBoxIsUp(
       [&](QMessageBox& box) {
+        EXPECT_EQ(box.parentWidget(), &window);
+        EXPECT_EQ(box.windowModality(), Qt::WindowModal);
         EXPECT_EQ(box.windowTitle(), c.box.caption);
         EXPECT_EQ(box.text(), c.box.text);
         EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
@@ -100,7 +108,7 @@ TEST_P(ShownBoxTest, ShowsExactlyWhatWasAskedAndReturnsTheAnswer) {
       },
       c.press);
   QtDialogs dialogs;
-  EXPECT_EQ(dialogs.show(c.box), c.answer);
+  EXPECT_EQ(dialogs.show(window, c.box), c.answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, ShownBoxTest, ::testing::ValuesIn(kShown),
@@ -117,8 +125,9 @@ TEST_F(ShownErrorTest, CarriesTheStopIconAndOneOkButton) {
         EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
       },
       QMessageBox::Ok);
+  QWidget window;
   QtDialogs dialogs;
-  EXPECT_TRUE(dialogs.show(errorReport("File access denied")));
+  dialogs.show(window, errorReport("File access denied"));
 }
 
 }  // namespace

@@ -20,9 +20,12 @@ QLineEdit* fileNameField(QFileDialog& dialog) {
 
 TEST(OpenDialogTest, TakesATypedMissingNameAndOffersItNextTime) {
   QTemporaryDir folder;
+  QWidget window;
   QtDialogs dialogs;
 
   whenModalIsUp<QFileDialog>([&](QFileDialog& dialog) {
+    EXPECT_EQ(dialog.parentWidget(), &window);
+    EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
     EXPECT_EQ(dialog.nameFilters(), QStringList{"Bin files (*.bin)"});
     dialog.setDirectory(folder.path());
     QLineEdit* name = fileNameField(dialog);
@@ -37,7 +40,7 @@ TEST(OpenDialogTest, TakesATypedMissingNameAndOffersItNextTime) {
     QTest::keyClicks(name, "missing.bin");
     QTest::keyClick(name, Qt::Key_Return);
   });
-  EXPECT_EQ(dialogs.chooseBookFile(), folder.filePath("missing.bin"));
+  EXPECT_EQ(dialogs.chooseBookFile(window), folder.filePath("missing.bin"));
 
   whenModalIsUp<QFileDialog>([&](QFileDialog& dialog) {
     EXPECT_EQ(dialog.nameFilters(), QStringList{"Bin files (*.bin)"});
@@ -45,7 +48,7 @@ TEST(OpenDialogTest, TakesATypedMissingNameAndOffersItNextTime) {
     EXPECT_EQ(fileNameField(dialog)->text(), "missing.bin");
     dialog.reject();
   });
-  EXPECT_EQ(dialogs.chooseBookFile(), std::nullopt);
+  EXPECT_EQ(dialogs.chooseBookFile(window), std::nullopt);
 }
 
 }  // namespace

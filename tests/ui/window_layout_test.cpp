@@ -171,9 +171,10 @@ TEST_F(WindowFrameTest, ClientAreaIsFixedAt680By310) {
   EXPECT_EQ(window.maximumSize(), QSize(680, 310));
 }
 
-TEST_F(WindowFrameTest, IsAToolWindowWithOnlyACloseButton) {
+TEST_F(WindowFrameTest, IsAProgramsWindowWithOnlyACloseButton) {
   Qt::WindowFlags flags = window.windowFlags();
-  EXPECT_EQ(window.windowType(), Qt::Tool);
+  EXPECT_EQ(window.windowType(), Qt::Window) << "a tool window neither shows in the task bar "
+                                                "nor ends the program when it closes";
   EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "without it the system adds buttons";
   EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
