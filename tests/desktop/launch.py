@@ -112,12 +112,25 @@ class Desktop:
         os.close(writable)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = read_line(readable, "dbus-daemon")
         self.spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "at-spi.log")
+        # Programs ask the session bus for the accessibility bus and register
+        # with the registry on it: wait until both answer.
         wait_until("the accessibility bus was not registered",
-                   lambda: "true" in subprocess.run(
-                       ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                        "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-                        "string:org.a11y.Bus"], env=self.env, capture_output=True,
-                       text=True).stdout)
+                   lambda: "true" in (self.reply(
+                       "--session", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                       "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus") or ""))
+        address = self.reply("--session", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                             "org.a11y.Bus.GetAddress").split('"')[1]
+        wait_until("the accessibility registry did not answer",
+                   lambda: self.reply(f"--bus={address}", "--dest=org.freedesktop.DBus",
+                                      "/org/freedesktop/DBus",
+                                      "org.freedesktop.DBus.StartServiceByName",
+                                      "string:org.a11y.atspi.Registry", "uint32:0") is not None)
+
+    def reply(self, *arguments):
+        """The reply to a D-Bus call, or None when it fails."""
+        done = subprocess.run(["dbus-send", "--print-reply", *arguments], env=self.env,
+                              capture_output=True, text=True)
+        return done.stdout if done.returncode == 0 else None
 
     def stop(self):
         for process in reversed(self.processes):

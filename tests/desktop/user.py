@@ -243,10 +243,11 @@ def grid_rows(program, count):
 
 def expect_book(program, records, after):
     """The grid shows records in its first rows and an empty row after them."""
-    expect_running(program, after)
     expected = [pad(record) for record in records] + [("",) * 6]
-    expect(f"the grid after {after}", lambda: grid_rows(program, len(expected)), expected)
-    expect_running(program, after)
+    try:
+        expect(f"the grid after {after}", lambda: grid_rows(program, len(expected)), expected)
+    finally:
+        expect_running(program, after)  # the clearer failure, should it have ended
 
 
 def pad(record):
