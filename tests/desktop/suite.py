@@ -26,6 +26,8 @@ TITLE = "mirvane"
 SCREEN = (1024, 768)
 CLIENT = (680, 310)
 EXIT_TIMEOUT = 2.0
+FIXED_SIZE_DENIES = ("_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                     "_NET_WM_ACTION_MAXIMIZE_VERT")
 
 ANNA = record("Anna", "8 900 555 0101", "555 0123", "", "123456")
 BORIS = record("Boris", "", "8 495 555 0199", "", "", "8 495 555 0198")
@@ -52,6 +54,19 @@ def expect_exit(program, after):
         raise Failure(f"after {after}: expected exit status 0, saw {status}")
 
 
+def expect_centred(program, x, y):
+    """Without a window manager the client area stands in the middle of the
+    screen; with one, the frame's top-left corner stands where the client's
+    would, so the title bar shifts the client down by its height."""
+    left, right, top, bottom = 0, 0, 0, 0
+    if user.WINDOW_MANAGER:
+        extents = xprop(program.window, "_NET_FRAME_EXTENTS").split("=")[1]
+        left, right, top, bottom = (int(number) for number in extents.split(","))
+    expected = ((SCREEN[0] - CLIENT[0]) // 2 + left, (SCREEN[1] - CLIENT[1]) // 2 + top)
+    if (x, y) != expected:
+        raise Failure(f"client area's top-left corner: expected {expected}, saw {(x, y)}")
+
+
 # Scenarios: each takes the started program and the executable.
 
 def start_up(program, executable):
@@ -63,15 +78,18 @@ def start_up(program, executable):
     x, y, width, height = user.extents(user.main_window(program))
     if (width, height) != CLIENT:
         raise Failure(f"client area: expected {CLIENT}, saw {(width, height)}")
-    centre = ((SCREEN[0] - width) // 2, (SCREEN[1] - height) // 2)
-    if not user.WINDOW_MANAGER and (x, y) != centre:
-        raise Failure(f"client area's place: expected {centre}, saw {(x, y)}")
-    if user.WINDOW_MANAGER and abs(x + width // 2 - SCREEN[0] // 2) > 2:
-        raise Failure(f"window's middle: expected x = {SCREEN[0] // 2}, saw {x + width // 2}")
+    expect_centred(program, x, y)
+    if user.WINDOW_MANAGER:
+        # The window manager offers what the window's hints allow.
+        allowed = xprop(program.window, "_NET_WM_ALLOWED_ACTIONS").split(" = ")[1].split(", ")
+        offered = [action for action in allowed if action in FIXED_SIZE_DENIES]
+        if offered or "_NET_WM_ACTION_CLOSE" not in allowed:
+            raise Failure(f"allowed actions: expected close and none of {FIXED_SIZE_DENIES}, "
+                          f"saw {allowed}")
     # Space clicks the focused button: with the name empty, the add command
     # asks for a name.
     user.key("space")
-    user.answer(program, user.expect_box(program, "Help", "Please input name"), "OK")
+    user.answer(program, user.expect_message(program, "Please input name"), "OK")
     user.expect("the edit fields", lambda: user.edit_texts(program), books.EMPTY)
 
     # The window's class carries the title taken from the executable's name.
@@ -88,20 +106,27 @@ def start_up(program, executable):
 
 def add_record(program, executable):
     user.press(program, "Добавить")
-    user.answer(program, user.expect_box(program, "Help", "Please input name"), "OK")
+    user.answer(program, user.expect_message(program, "Please input name"), "OK")
     add(program, ANNA)
     user.expect_book(program, [ANNA], "adding Anna")
     user.expect("the edit fields after adding", lambda: user.edit_texts(program), ANNA)
 
 
-def modify(answer, book):
+# How the question "Are you modify record?" is answered, and the book after.
+MODIFY_CASES = [
+    ("Yes", lambda program, shown: user.answer(program, shown, "Yes"), [record("Zoe", "6", "7")]),
+    ("No", lambda program, shown: user.answer(program, shown, "No"), [ZOE]),
+    ("Escape", user.dismiss, [ZOE]),
+]
+
+
+def modify(how, book):
     def scenario(program, executable):
         add(program, ZOE)
         user.expect_book(program, [ZOE], "adding Zoe")
         add(program, record("Zoe", "6", "7"))
-        alert = user.expect_box(program, "help", "Are you modify record?")
-        user.answer(program, alert, answer)
-        user.expect_book(program, book, f"answering {answer}")
+        how(program, user.expect_question(program, "help", "Are you modify record?"))
+        user.expect_book(program, book, "the question")
     return scenario
 
 
@@ -129,7 +154,7 @@ def delete_matches(program, executable):
     user.fill(program, ["Anna"])
     user.press(program, "Удалить")
     for answer, book in DELETE_ANSWERS:
-        alert = user.expect_box(program, "Help", "Are you delete record?")
+        alert = user.expect_question(program, "Help", "Are you delete record?")
         user.answer(program, alert, answer)
         user.expect_book(program, book, f"answering {answer}")
     user.expect("the edit fields after deleting", lambda: user.edit_texts(program),
@@ -149,7 +174,7 @@ def save(program, executable):
         add(program, texts)
     user.expect_book(program, [ANNA, BORIS], "adding two")
     user.press(program, "Сохранить")
-    user.answer(program, user.expect_box(program, "Help", "Success save"), "OK")
+    user.answer(program, user.expect_message(program, "Success save"), "OK")
     user.expect_book(program, [ANNA, BORIS], "saving")
     with open(os.path.join(program.folder, "Mirvane.bin"), "rb") as file:
         data = file.read()
@@ -175,7 +200,7 @@ def export(program, executable):
 
 def press_export(program):
     user.press(program, "Преобразовать")
-    user.answer(program, user.expect_box(program, "Help", "Success export "), "OK")
+    user.answer(program, user.expect_message(program, "Success export "), "OK")
 
 
 def expect_export(program, book):
@@ -273,8 +298,9 @@ def close(program, executable):
 SCENARIOS = [
     ("start-up", start_up, False),
     ("add", add_record, False),
-    ("modify, Yes", modify("Yes", [record("Zoe", "6", "7")]), False),
-    ("modify, No", modify("No", [ZOE]), False),
+] + [
+    (f"modify, {name}", modify(how, book), False) for name, how, book in MODIFY_CASES
+] + [
     ("delete three matches: Yes, No, Yes", delete_matches, False),
     ("clear", clear, False),
     ("save", save, False),

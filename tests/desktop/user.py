@@ -161,6 +161,17 @@ def find(root, role, name):
     return None
 
 
+def find_all(root, role):
+    """Every accessible below root with this role."""
+    found = []
+    for child in root:
+        if child is not None:
+            if child.getRoleName() == role:
+                found.append(child)
+            found += find_all(child, role)
+    return found
+
+
 def control(program, role, name):
     return await_value(f"a {role} named {name!r} in the main window",
                        lambda: find(main_window(program), role, name))
@@ -283,9 +294,49 @@ def box_texts(alert):
             and child.getRoleName() == "label" and child.name]
 
 
-def expect_box(program, caption, text):
+def box_buttons(alert):
+    """The names of the box's buttons, the default one first."""
+    buttons = find_all(alert, "push button")
+    buttons.sort(key=lambda each: not has_state(each, pyatspi.STATE_IS_DEFAULT))
+    return [each.name for each in buttons]
+
+
+def box_icon(alert):
+    return next((each for each in alert if each is not None and each.getRoleName() == "image"
+                 and has_state(each, pyatspi.STATE_SHOWING)), None)
+
+
+def expect_box(program, caption, text, buttons):
+    """A box of the program's own: the text, the buttons with the first as
+    default, and no icon."""
     shown = box(program, caption)
     expect(f"the text of the box {caption!r}", lambda: box_texts(shown.alert), [text])
+    expect(f"the buttons of the box {caption!r}, default first",
+           lambda: box_buttons(shown.alert), list(buttons))
+    if box_icon(shown.alert) is not None:
+        raise Failure(f"the box {caption!r}: expected no icon, saw one")
+    return shown
+
+
+def expect_message(program, text):
+    return expect_box(program, "Help", text, ["OK"])
+
+
+def expect_question(program, caption, text):
+    return expect_box(program, caption, text, ["Yes", "No"])
+
+
+def expect_error_report(program, title, text):
+    """An error report: the text under the application's title, an OK
+    button and the stop icon, which of the message box icons alone is red."""
+    shown = box(program, title)
+    expect(f"the text of the box {title!r}", lambda: box_texts(shown.alert), [text])
+    expect(f"the buttons of the box {title!r}", lambda: box_buttons(shown.alert), ["OK"])
+    icon = await_value(f"an icon in the box {title!r}", lambda: box_icon(shown.alert))
+    share = red_share(*extents(icon))
+    if share < 0.2:
+        raise Failure(f"the icon of the box {title!r}: expected the red stop icon, "
+                      f"saw {share:.0%} red pixels")
     return shown
 
 
@@ -293,11 +344,21 @@ def answer(program, shown, button):
     """Clicks a button of the box and waits until the box has gone."""
     click(await_value(f"the button {button!r} in the box {shown.caption!r}",
                       lambda: find(shown.alert, "push button", button)))
+    await_gone(program, shown, f"a click on {button}")
+
+
+def dismiss(program, shown):
+    """Closes the box with Escape and waits until it has gone."""
+    key("Escape")
+    await_gone(program, shown, "Escape")
+
+
+def await_gone(program, shown, after):
     held, seen = poll(lambda: windows(program), lambda seen: shown.window not in seen)
     if not held:
-        raise Failure(f"the box {shown.caption!r} after a click on {button}: "
+        raise Failure(f"the box {shown.caption!r} after {after}: "
                       f"expected it gone, saw it still on screen")
-    expect_running(program, f"answering the box {shown.caption!r} with {button}")
+    expect_running(program, f"closing the box {shown.caption!r} by {after}")
 
 
 def windows(program, name=None):
@@ -316,7 +377,8 @@ def expect_only_main_window(program, after):
 
 
 def red_share(x, y, width, height):
-    """The share of the screen's pixels in this rectangle that are red."""
+    """The share of the screen's pixels in this rectangle that are red; the
+    screen has 32 bits a pixel, blue first."""
     screen = display.Display()
     try:
         pixels = screen.screen().root.get_image(x, y, width, height, X.ZPixmap,
@@ -326,20 +388,6 @@ def red_share(x, y, width, height):
     red = sum(1 for i in range(0, len(pixels), 4)
               if pixels[i + 2] > 160 and pixels[i + 1] < 96 and pixels[i] < 96)
     return red / (width * height)
-
-
-def expect_error_report(program, title, text):
-    """An error report: the text, the title as caption and the stop icon,
-    which of the message box icons alone is red."""
-    shown = expect_box(program, title, text)
-    icon = await_value(f"an icon in the box {title!r}", lambda: next(
-        (each for each in shown.alert if each is not None and each.getRoleName() == "image"
-         and has_state(each, pyatspi.STATE_SHOWING)), None))
-    share = red_share(*extents(icon))
-    if share < 0.2:
-        raise Failure(f"the icon of the box {title!r}: expected the red stop icon, "
-                      f"saw {share:.0%} red pixels")
-    return shown
 
 
 def close_window(program):
