@@ -10,6 +10,7 @@ window manager. Every scenario starts the program afresh in an empty folder.
 
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -47,7 +48,7 @@ def expect_exit(program, after):
     """The process ends within EXIT_TIMEOUT with status 0."""
     try:
         status = program.process.wait(timeout=EXIT_TIMEOUT)
-    except user.subprocess.TimeoutExpired:
+    except subprocess.TimeoutExpired:
         raise Failure(f"after {after}: expected the program to end within "
                       f"{EXIT_TIMEOUT:.0f} s, it was still running") from None
     if status != 0:
@@ -88,6 +89,9 @@ def start_up(program, executable):
                           f"saw {allowed}")
     # Space clicks the focused button: with the name empty, the add command
     # asks for a name.
+    first = user.control(program, "push button", "Добавить")
+    user.expect("the keyboard focus on Добавить",
+                lambda: user.has_state(first, user.pyatspi.STATE_FOCUSED), True)
     user.key("space")
     user.answer(program, user.expect_message(program, "Please input name"), "OK")
     user.expect("the edit fields", lambda: user.edit_texts(program), books.EMPTY)
@@ -176,18 +180,17 @@ def save(program, executable):
     user.press(program, "Сохранить")
     user.answer(program, user.expect_message(program, "Success save"), "OK")
     user.expect_book(program, [ANNA, BORIS], "saving")
-    with open(os.path.join(program.folder, "Mirvane.bin"), "rb") as file:
-        data = file.read()
+    data = written(program, "Mirvane.bin")
     if len(data) != books.FILE_SIZE:
         raise Failure(f"Mirvane.bin: expected {books.FILE_SIZE} bytes, saw {len(data)}")
     header = (data[:16], data[books.COUNT_OFFSET])
     if header != (books.SIGNATURE, 2):
         raise Failure(f"Mirvane.bin's signature and count: expected "
                       f"{(books.SIGNATURE, 2)}, saw {header}")
-    slots = books.slots_of(data)
     expected = [ANNA, BORIS] + [books.EMPTY] * (books.SLOTS - 2)
-    if slots != expected:
-        raise Failure(f"Mirvane.bin's first slots: expected {expected[:3]}, saw {slots[:3]}")
+    for slot, (seen, wanted) in enumerate(zip(books.slots_of(data), expected), 1):
+        if seen != wanted:
+            raise Failure(f"Mirvane.bin's slot {slot}: expected {wanted}, saw {seen}")
 
 
 def export(program, executable):
@@ -203,9 +206,18 @@ def press_export(program):
     user.answer(program, user.expect_message(program, "Success export "), "OK")
 
 
+def written(program, name):
+    """The bytes of a file that the program wrote into its folder."""
+    try:
+        with open(os.path.join(program.folder, name), "rb") as file:
+            return file.read()
+    except FileNotFoundError:
+        raise Failure(f"expected {name} in the program's folder, saw only "
+                      f"{sorted(os.listdir(program.folder))}") from None
+
+
 def expect_export(program, book):
-    with open(os.path.join(program.folder, "mirvane.txt"), "rb") as file:
-        data = file.read()
+    data = written(program, "mirvane.txt")
     if data != books.export(book):
         raise Failure(f"mirvane.txt: expected {books.export(book)!r}, saw {data!r}")
 
@@ -224,7 +236,8 @@ def in_dialog(dialog, role, name):
                             lambda: user.find(dialog, role, name))
 
 
-def choose_by_click(dialog, name):
+def choose_by_click(dialog, path):
+    name = os.path.basename(path)
     files = in_dialog(dialog, "tree", "Files")
     entry = user.await_value(f"{name} in the dialog's list of files", lambda: next(
         (each for each in files if each is not None and each.name == name), None))
@@ -234,7 +247,8 @@ def choose_by_click(dialog, name):
 
 def type_path(dialog, path):
     field = in_dialog(dialog, "text", "File name:")
-    user.click(field, *user.typing(path))
+    user.focus(field, "the dialog's file name")
+    user.type_over(path)
     # Enter once the path is in: a user looks before pressing it.
     user.expect("the dialog's file name", lambda: user.text_of(field), path)
     user.key("Return")
@@ -266,7 +280,7 @@ def open_file(how, content, error, book):
         user.expect_book(program, [ZOE], "adding Zoe")
         user.press(program, "Открыть")
         dialog = open_dialog(program)
-        how(dialog, path if how is type_path else os.path.basename(path))
+        how(dialog, path)
         if error:
             user.answer(program, user.expect_error_report(program, TITLE, error), "OK")
         user.expect_book(program, book, "the open dialog")
@@ -314,13 +328,31 @@ SCENARIOS = [
 ]
 
 
-def run_scenario(executable, scenario, read_only, base):
+def run_scenario(executable, name, scenario, read_only, base):
+    """Runs one scenario on a fresh program; says how it went, and on a
+    failure what the program printed."""
     folder = tempfile.mkdtemp(dir=base)
-    program = user.start(executable, folder, folder + ".log", read_only)
+    log = folder + ".log"
+    started = time.monotonic()
     try:
-        scenario(program, executable)
-    finally:
-        user.stop(program)
+        program = user.start(executable, folder, log, read_only)
+        try:
+            scenario(program, executable)
+        finally:
+            user.stop(program)
+    except Failure as failure:
+        report = str(failure)
+    except Exception:
+        report = traceback.format_exc()
+    else:
+        print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        return True
+    print(f"FAIL {name}: {report}", flush=True)
+    with open(log, errors="replace") as output:
+        text = output.read()
+    if text:
+        print(f"  the program's output:\n{text}", flush=True)
+    return False
 
 
 def main():
@@ -329,25 +361,14 @@ def main():
               if not sys.argv[2:] or scenario[0].startswith(tuple(sys.argv[2:]))]
     desktop = user.WINDOW_MANAGER or "no window manager"
     base = tempfile.mkdtemp(prefix="mirvane-scenarios-")
-    failed = 0
     began = time.monotonic()
     try:
-        for name, scenario, read_only in chosen:
-            try:
-                started = time.monotonic()
-                run_scenario(executable, scenario, read_only, base)
-                print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
-            except Failure as failure:
-                failed += 1
-                print(f"FAIL {name}: {failure}", flush=True)
-            except Exception:
-                failed += 1
-                print(f"FAIL {name}: {traceback.format_exc()}", flush=True)
+        passed = sum(run_scenario(executable, *scenario, base) for scenario in chosen)
     finally:
         shutil.rmtree(base, ignore_errors=True)
-    print(f"{len(chosen) - failed} passed, {failed} failed "
+    print(f"{passed} passed, {len(chosen) - passed} failed "
           f"({desktop}, {time.monotonic() - began:.1f} s)")
-    return 1 if failed else 0
+    return 0 if passed == len(chosen) else 1
 
 
 if __name__ == "__main__":

@@ -193,20 +193,28 @@ def centre(accessible):
     return str(x + width // 2), str(y + height // 2)
 
 
-def click(accessible, *then):
-    """Clicks the middle of accessible, then runs further xdotool commands;
-    one xdotool run, as starting it costs more than what it does."""
-    run("xdotool", "mousemove", *centre(accessible), "click", "1", *then)
+def click(accessible):
+    run("xdotool", "mousemove", *centre(accessible), "click", "1")
+
+
+def focus(accessible, what):
+    """Clicks accessible and waits until it has the keyboard focus, as a user
+    looks for the cursor before typing: under a window manager the click
+    also asks it for the focus, which it gives a moment later."""
+    click(accessible)
+    held, _ = poll(lambda: has_state(accessible, pyatspi.STATE_FOCUSED), bool)
+    if not held:
+        raise Failure(f"{what}: expected the keyboard focus after a click, saw none")
 
 
 def key(*keys):
     run("xdotool", "key", "--clearmodifiers", *keys)
 
 
-def typing(text):
-    """xdotool commands that select the focused field's text and type over it."""
-    commands = ["key", "--clearmodifiers", "ctrl+a", "BackSpace"]
-    return commands + ["type", "--delay", "12", text] if text else commands
+def type_over(text):
+    """Selects the focused field's text and types text over it."""
+    commands = ["xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace"]
+    run(*commands, "type", "--delay", "12", text) if text else run(*commands)
 
 
 def press(program, caption):
@@ -233,7 +241,8 @@ def fill(program, texts):
         if text is None:
             continue
         field = edit(program, label)
-        click(field, *typing(text))
+        focus(field, f"the edit field {label}")
+        type_over(text)
         expect(f"the edit field {label}", lambda: text_of(field), text)
 
 
@@ -267,7 +276,7 @@ def pad(record):
 
 def select_last_row(program):
     """Selects grid row 100 as a user does: a click on row 1, then Ctrl+End."""
-    click(grid(program).getAccessibleAt(0, 0))
+    focus(grid(program).getAccessibleAt(0, 0), "the grid")
     key("ctrl+End")
 
 
@@ -349,6 +358,8 @@ def answer(program, shown, button):
 
 def dismiss(program, shown):
     """Closes the box with Escape and waits until it has gone."""
+    expect(f"the box {shown.caption!r} active",
+           lambda: has_state(shown.alert, pyatspi.STATE_ACTIVE), True)
     key("Escape")
     await_gone(program, shown, "Escape")
 
