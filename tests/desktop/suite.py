@@ -96,16 +96,22 @@ def start_up(program, executable):
     user.answer(program, user.expect_message(program, "Please input name"), "OK")
     user.expect("the edit fields", lambda: user.edit_texts(program), books.EMPTY)
 
-    # The window's class carries the title taken from the executable's name.
+    # The window's class carries the title taken from the executable's name;
+    # the desktop entry finds the window by it.
+    expect_class(program, "mirvane", TITLE)
     renamed_folder = tempfile.mkdtemp(dir=os.path.dirname(program.folder))
     renamed = os.path.join(renamed_folder, "ABC.DEF.EXE")
     shutil.copy(executable, renamed)
     other = user.start(renamed, renamed_folder, renamed + ".log")
     try:
-        user.expect("the class of ABC.DEF.EXE", lambda: xprop(other.window, "WM_CLASS"),
-                    'WM_CLASS = "ABC.DEF.EXE", "Abc"')
+        expect_class(other, "ABC.DEF.EXE", "Abc")
     finally:
         user.stop(other)
+
+
+def expect_class(program, executable, title):
+    user.expect(f"the window class of {executable}", lambda: xprop(program.window, "WM_CLASS"),
+                f'WM_CLASS = "{executable}", "{title}"')
 
 
 def add_record(program, executable):
