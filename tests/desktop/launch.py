@@ -60,8 +60,14 @@ def wait_until(what, check):
         time.sleep(0.05)
 
 
-def succeeds(*command):
-    return subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+def output(command, env):
+    """What command prints, or None when it fails or hangs."""
+    try:
+        done = subprocess.run(command, env=env, capture_output=True, text=True,
+                              timeout=START_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        return None
+    return done.stdout if done.returncode == 0 else None
 
 
 class Desktop:
@@ -69,6 +75,9 @@ class Desktop:
         self.folder = folder
         self.processes = []
         self.env = dict(os.environ)
+        # An X desktop only, whatever desktop the launcher runs on.
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+            self.env.pop(name, None)
 
     def spawn(self, command, log=None, **options):
         """Starts command with its output in the file log, or in ours without one."""
@@ -100,9 +109,8 @@ class Desktop:
     def start_window_manager(self, name):
         self.spawn([name], name + ".log")
         wait_until(f"{name} did not take the screen",
-                   lambda: "window id #" in subprocess.run(
-                       ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                       capture_output=True, text=True).stdout)
+                   lambda: "window id #" in (output(
+                       ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env) or ""))
 
     def start_buses(self):
         readable, writable = os.pipe()
@@ -128,9 +136,7 @@ class Desktop:
 
     def reply(self, *arguments):
         """The reply to a D-Bus call, or None when it fails."""
-        done = subprocess.run(["dbus-send", "--print-reply", *arguments], env=self.env,
-                              capture_output=True, text=True)
-        return done.stdout if done.returncode == 0 else None
+        return output(["dbus-send", "--print-reply", *arguments], self.env)
 
     def stop(self):
         for process in reversed(self.processes):

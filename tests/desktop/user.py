@@ -5,7 +5,6 @@ Input is real X input from xdotool; the program is read back through AT-SPI
 says on failure what it expected and what it saw.
 """
 
-import ctypes
 import os
 import re
 import signal
@@ -16,15 +15,14 @@ from dataclasses import dataclass
 import pyatspi
 from Xlib import X, display, protocol
 
+from launch import in_own_group
+
 # The program answers in a fraction of a second; this leaves room for a
 # loaded machine, and a wait only lasts this long when something is wrong.
 TIMEOUT = 10.0
 POLL = 0.05
 CAPTION = "Mirvane версия 2.0"
 WINDOW_MANAGER = os.environ.get("DESKTOP_WINDOW_MANAGER", "")
-PR_SET_PDEATHSIG = 1
-
-libc = ctypes.CDLL(None, use_errno=True)
 
 
 class Failure(Exception):
@@ -71,11 +69,6 @@ def await_value(what, probe, timeout=TIMEOUT):
 def run(*command):
     return subprocess.run(command, check=True, capture_output=True, text=True,
                           timeout=TIMEOUT).stdout
-
-
-def in_own_group():
-    os.setpgid(0, 0)
-    libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 # The program
