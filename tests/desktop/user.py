@@ -88,16 +88,20 @@ def start(executable, folder, log, read_only=False):
                                    stdout=log, stderr=subprocess.STDOUT,
                                    preexec_fn=in_own_group)
     program = Program(process, folder)
-    program.app = await_value("an accessible application of the program's process",
-                              lambda: application_of(process.pid))
-    await_value("the main window in the accessible tree", lambda: main_window(program))
-    program.window = int(await_value(
-        "an X window captioned " + CAPTION,
-        lambda: run("xdotool", "search", "--all", "--onlyvisible", "--pid",
-                    str(process.pid), "--name", "^Mirvane ").split()[0]))
-    if not WINDOW_MANAGER:
-        # Nothing else gives the window the keyboard.
-        run("xdotool", "windowfocus", "--sync", str(program.window))
+    try:
+        program.app = await_value("an accessible application of the program's process",
+                                  lambda: application_of(process.pid))
+        await_value("the main window in the accessible tree", lambda: main_window(program))
+        program.window = int(await_value(
+            "an X window captioned " + CAPTION,
+            lambda: run("xdotool", "search", "--all", "--onlyvisible", "--pid",
+                        str(process.pid), "--name", "^Mirvane ").split()[0]))
+        if not WINDOW_MANAGER:
+            # Nothing else gives the window the keyboard.
+            run("xdotool", "windowfocus", "--sync", str(program.window))
+    except BaseException:
+        stop(program)
+        raise
     return program
 
 
