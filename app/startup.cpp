@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
@@ -15,6 +16,10 @@ namespace mirvane {
 void setUpApplication(QApplication& app) {
   app.setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
   app.setStyle(QStringLiteral("windows"));
+  // The window font as everyone's default: a line edit lays out its text in
+  // the default font before it takes its own, and a default of another
+  // size would load a font for that alone.
+  app.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   app.setWindowIcon(QIcon(QPixmap(mirvane_icon_xpm)));
 }
 

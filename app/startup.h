@@ -6,7 +6,8 @@ class QWidget;
 
 namespace mirvane {
 
-// Titles the application after its executable and gives it its icon.
+// Titles the application after its executable, gives it its icon and makes
+// the window font its default font.
 void setUpApplication(QApplication& app);
 
 // Shows the window centred on its screen, never above or left of it.

@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     openBook(asFile(data, size), book);
   } catch (const IoError& error) {
-    require(error.code() == kReadBeyondEnd, "only a short file fails, as a short read");
+    require(error.kind() == IoKind::ReadBeyondEnd, "only a short file fails, as a short read");
     require(size < kBookFileSize, "a whole image is read");
     require(sameTable(book, before), "a failed open leaves the table as it was");
     return 0;

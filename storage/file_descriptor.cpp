@@ -1,21 +1,20 @@
 #include "storage/file_descriptor.h"
 
-#include <unistd.h>
-
 #include "storage/io_error.h"
 
 namespace mirvane {
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) env_->close(fd_);
+    env_ = other.env_;
     fd_ = other.release();
   }
   return *this;
 }
 
 FileDescriptor::~FileDescriptor() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) env_->close(fd_);
 }
 
 int FileDescriptor::release() {
@@ -24,8 +23,8 @@ int FileDescriptor::release() {
   return fd;
 }
 
-void FileDescriptor::close(const std::string& path) {
-  if (::close(release()) != 0) throwErrno(path);
+void FileDescriptor::close() {
+  if (env_->close(release()) != 0) throwErrno();
 }
 
 }  // namespace mirvane

@@ -1,15 +1,15 @@
-// Owns a POSIX file descriptor; close() reports its failure, the
+// Owns a file descriptor of an Env; close() reports its failure, the
 // destructor is the fallback for paths that already failed.
 #pragma once
 
-#include <string>
+#include "storage/env.h"
 
 namespace mirvane {
 
 class FileDescriptor {
  public:
-  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
+  FileDescriptor(Env& env, int fd) : env_(&env), fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : env_(other.env_), fd_(other.release()) {}
   FileDescriptor& operator=(FileDescriptor&& other) noexcept;
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -19,10 +19,12 @@ class FileDescriptor {
   bool valid() const { return fd_ >= 0; }
   int release();
 
-  // Closes now; throws the IoError for `path` when close fails.
-  void close(const std::string& path);
+  // Closes now; throws the IoError when close fails. The descriptor is
+  // gone either way, as POSIX close leaves it.
+  void close();
 
  private:
+  Env* env_;
   int fd_;
 };
 

@@ -1,57 +1,43 @@
 #include "storage/io_error.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
-#include "storage/folder.h"
-
 namespace mirvane {
-namespace {
 
-std::string systemErrorText(int err) { return "I/O error " + std::to_string(err); }
+IoError::IoError(IoKind kind, int systemError)
+    : std::runtime_error(ioErrorText(kind, systemError)), kind_(kind), systemError_(systemError) {}
 
-bool isFolder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-}  // namespace
-
-IoError::IoError(int code) : IoError(code, ioErrorText(code)) {}
-
-IoError::IoError(int code, const std::string& text) : std::runtime_error(text), code_(code) {}
-
-std::string ioErrorText(int code) {
-  switch (code) {
-    case kFileNotFound: return "File not found";
-    case kInvalidFilename: return "Invalid filename";
-    case kTooManyOpenFiles: return "Too many open files";
-    case kAccessDenied: return "File access denied";
-    case kReadBeyondEnd: return "Read beyond end of file";
-    case kDiskFull: return "Disk full";
-    case kInvalidNumericInput: return "Invalid numeric input";
-    default: return systemErrorText(code);
+std::string ioErrorText(IoKind kind, int systemError) {
+  switch (kind) {
+    case IoKind::FileNotFound: return "File not found";
+    case IoKind::InvalidFilename: return "Invalid filename";
+    case IoKind::TooManyOpenFiles: return "Too many open files";
+    case IoKind::AccessDenied: return "File access denied";
+    case IoKind::ReadBeyondEnd: return "Read beyond end of file";
+    case IoKind::DiskFull: return "Disk full";
+    case IoKind::InvalidNumericInput: return "Invalid numeric input";
+    case IoKind::System: break;
   }
+  return "I/O error " + std::to_string(systemError);
 }
 
-IoError ioErrorFromErrno(int err, const std::string& path) {
+IoError ioErrorFromErrno(int err) {
   switch (err) {
-    case ENOENT: return IoError(isFolder(folderOf(path)) ? kFileNotFound : kInvalidFilename);
+    case ENOENT: return IoError(IoKind::FileNotFound, err);
     case ENOTDIR:
-    case ENAMETOOLONG: return IoError(kInvalidFilename);
+    case ENAMETOOLONG: return IoError(IoKind::InvalidFilename, err);
     case EMFILE:
-    case ENFILE: return IoError(kTooManyOpenFiles);
+    case ENFILE: return IoError(IoKind::TooManyOpenFiles, err);
     case EACCES:
     case EPERM:
-    case EROFS: return IoError(kAccessDenied);
+    case EROFS: return IoError(IoKind::AccessDenied, err);
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return IoError(kDiskFull);
-    default: return IoError(err, systemErrorText(err));
+    case EFBIG: return IoError(IoKind::DiskFull, err);
+    default: return IoError(IoKind::System, err);
   }
 }
 
-void throwErrno(const std::string& path) { throw ioErrorFromErrno(errno, path); }
+void throwErrno() { throw ioErrorFromErrno(errno); }
 
 }  // namespace mirvane

@@ -1,4 +1,6 @@
-// A failed file operation, carried by the code that picks its message.
+// A failed file operation: what kind of failure it was, which picks the
+// message, and the system's own error number, kept apart so that an I/O
+// error with errno 5 never reads as a refused access.
 #pragma once
 
 #include <stdexcept>
@@ -6,36 +8,39 @@
 
 namespace mirvane {
 
-enum IoCode {
-  kFileNotFound = 2,
-  kInvalidFilename = 3,
-  kTooManyOpenFiles = 4,
-  kAccessDenied = 5,
-  kReadBeyondEnd = 100,
-  kDiskFull = 101,
-  kInvalidNumericInput = 106,
+enum class IoKind {
+  FileNotFound,         // "File not found"
+  InvalidFilename,      // "Invalid filename"
+  TooManyOpenFiles,     // "Too many open files"
+  AccessDenied,         // "File access denied"
+  ReadBeyondEnd,        // "Read beyond end of file"
+  DiskFull,             // "Disk full"
+  InvalidNumericInput,  // "Invalid numeric input"
+  System,               // "I/O error N", N the system's error number
 };
 
 class IoError : public std::runtime_error {
  public:
-  explicit IoError(int code);  // one of IoCode
-  IoError(int code, const std::string& text);
-  int code() const { return code_; }
+  // `systemError` is the errno behind the failure, 0 when the system
+  // reported none (a short read, a file that is not a regular file).
+  explicit IoError(IoKind kind, int systemError = 0);
+
+  IoKind kind() const { return kind_; }
+  int systemError() const { return systemError_; }
 
  private:
-  int code_;
+  IoKind kind_;
+  int systemError_;
 };
 
-// The message shown for a code: the fixed texts, else "I/O error N".
-std::string ioErrorText(int code);
+// The message shown for a failure, without the report's full stop.
+std::string ioErrorText(IoKind kind, int systemError);
 
-// The failure for errno after an operation on `path`. A missing file whose
-// folder is missing too counts as an invalid name. A system error with no
-// code of its own keeps its number and reads "I/O error N", also where N
-// happens to equal one of the codes (EIO is 5).
-IoError ioErrorFromErrno(int err, const std::string& path);
+// The failure for errno after an operation on a file. ENOENT reads as a
+// missing file; callers that know the folder is missing say so themselves.
+IoError ioErrorFromErrno(int err);
 
-// Throws the IoError for errno after an operation on `path`.
-[[noreturn]] void throwErrno(const std::string& path);
+// Throws the IoError for the current errno.
+[[noreturn]] void throwErrno();
 
 }  // namespace mirvane

@@ -1,13 +1,14 @@
 #include "storage/phonebook_file.h"
 
 #include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "storage/file_descriptor.h"
+#include "storage/folder.h"
 #include "storage/io_error.h"
 #include "storage/safe_file.h"
 
@@ -20,6 +21,16 @@ std::string_view imageText(const std::uint8_t* slot, Field field) {
   const std::uint8_t* start = slot + layout(field).offset;
   std::size_t length = std::min<std::size_t>(start[0], capacity(field));
   return {reinterpret_cast<const char*>(start + 1), length};
+}
+
+// A missing file whose folder is missing too is an invalid name.
+IoError openFailure(Env& env, const std::string& path) {
+  int err = errno;
+  struct stat folder;
+  if (err == ENOENT && !(env.fstatat(AT_FDCWD, folderOf(path), &folder, 0) == 0 &&
+                         S_ISDIR(folder.st_mode)))
+    return IoError(IoKind::InvalidFilename, err);
+  return ioErrorFromErrno(err);
 }
 
 }  // namespace
@@ -45,29 +56,35 @@ void decodeBook(const BookImage& image, PhoneBook& book) {
   for (int slot = book.NextNo; slot <= kSlotCount; ++slot) emptySlot(book, slot);
 }
 
-void saveBook(const PhoneBook& book, const std::string& path) {
+void saveBook(const PhoneBook& book, const std::string& path, Env& env) {
   BookImage image = encodeBook(book);
-  replaceFile(path, {reinterpret_cast<const char*>(image.data()), image.size()});
+  replaceFile(path, {reinterpret_cast<const char*>(image.data()), image.size()}, env);
 }
 
-BookImage readBookImage(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) throwErrno(path);
+BookImage readBookImage(const std::string& path, Env& env) {
+  struct stat st;
+  if (env.fstatat(AT_FDCWD, path, &st, 0) != 0) throw openFailure(env, path);
+  if (!S_ISREG(st.st_mode)) throw IoError(IoKind::AccessDenied);
+  // Non-blocking in case the name was swapped for a pipe since the check.
+  FileDescriptor fd(env, env.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
+  if (!fd.valid()) throw openFailure(env, path);
+  if (env.fstat(fd.get(), &st) != 0) throwErrno();
+  if (!S_ISREG(st.st_mode)) throw IoError(IoKind::AccessDenied);
   BookImage image;
   std::size_t filled = 0;
   while (filled < image.size()) {
-    ssize_t n = ::read(fd.get(), image.data() + filled, image.size() - filled);
+    ssize_t n = env.read(fd.get(), image.data() + filled, image.size() - filled);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throwErrno(path);
-    if (n == 0) throw IoError(kReadBeyondEnd);
+    if (n < 0) throwErrno();
+    if (n == 0) throw IoError(IoKind::ReadBeyondEnd);
     filled += static_cast<std::size_t>(n);
   }
-  fd.close(path);
+  fd.close();
   return image;
 }
 
-void openBook(const std::string& path, PhoneBook& book) {
-  decodeBook(readBookImage(path), book);
+void openBook(const std::string& path, PhoneBook& book, Env& env) {
+  decodeBook(readBookImage(path, env), book);
 }
 
 }  // namespace mirvane

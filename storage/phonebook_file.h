@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "book/table.h"
+#include "storage/env.h"
 
 namespace mirvane {
 
@@ -33,10 +34,12 @@ BookImage encodeBook(const PhoneBook& book);
 // Replaces the records with those of the image and empties the rest.
 void decodeBook(const BookImage& image, PhoneBook& book);
 
-// Both throw IoError; a failed read leaves the book untouched.
-void saveBook(const PhoneBook& book, const std::string& path);
-void openBook(const std::string& path, PhoneBook& book);
+// Both throw IoError; a failed read leaves the book untouched. Only a
+// regular file is read: anything else is refused as a denied access,
+// without being opened, so a pipe or a device never blocks.
+void saveBook(const PhoneBook& book, const std::string& path, Env& env = Env::posix());
+void openBook(const std::string& path, PhoneBook& book, Env& env = Env::posix());
 
-BookImage readBookImage(const std::string& path);
+BookImage readBookImage(const std::string& path, Env& env = Env::posix());
 
 }  // namespace mirvane

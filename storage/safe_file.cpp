@@ -1,147 +1,208 @@
 #include "storage/safe_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "storage/file_descriptor.h"
 #include "storage/folder.h"
 #include "storage/io_error.h"
+#include "storage/temp_name.h"
 
 namespace mirvane {
 namespace {
 
-// The mode of the file being replaced, or nothing for a new file. Opening
-// it for writing, without truncating, is how a read-only file refuses.
-std::optional<mode_t> replacedMode(const std::string& path) {
-  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.valid()) {
-    if (errno == ENOENT && ioErrorFromErrno(errno, path).code() == kFileNotFound)
-      return std::nullopt;
-    throwErrno(path);
+// The limit the kernel itself puts on a chain of links.
+constexpr int kMaxLinks = 40;
+
+// Follows `path` through symbolic links to the name that holds the file,
+// or would hold it, at the end of a dangling link.
+std::string finalTarget(Env& env, std::string path) {
+  for (int hop = 0; hop < kMaxLinks; ++hop) {
+    struct stat st;
+    if (env.fstatat(AT_FDCWD, path, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT) return path;
+      throwErrno();
+    }
+    if (!S_ISLNK(st.st_mode)) return path;
+    std::string target;
+    if (env.readlink(path, &target) != 0) throwErrno();
+    path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
   }
+  throw ioErrorFromErrno(ELOOP);
+}
+
+FileDescriptor openFolder(Env& env, const std::string& path) {
+  FileDescriptor folder(env, env.open(folderOf(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
+  if (!folder.valid()) {
+    if (errno == ENOENT) throw IoError(IoKind::InvalidFilename, errno);
+    throwErrno();
+  }
+  return folder;
+}
+
+// Only a plain file with one name is replaced by a rename.
+void requireReplaceable(const struct stat& st) {
+  if (!S_ISREG(st.st_mode) || st.st_nlink != 1) throw IoError(IoKind::AccessDenied);
+}
+
+// The file being replaced, or nothing for a new file. Opening it for
+// writing, without truncating, is how a read-only file refuses; the check
+// before keeps a device or a pipe from ever being opened.
+std::optional<struct stat> replacedFile(Env& env, int folder, const std::string& name) {
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) throwErrno(path);
-  fd.close(path);
-  return st.st_mode & 07777;
-}
-
-void writeAll(int fd, std::string_view content, const std::string& path) {
-  while (!content.empty()) {
-    ssize_t n = ::write(fd, content.data(), content.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throwErrno(path);
-    if (n == 0) throw IoError(kDiskFull);
-    content.remove_prefix(static_cast<std::size_t>(n));
+  if (env.fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    throwErrno();
   }
+  requireReplaceable(st);
+  FileDescriptor fd(env, env.openat(folder, name,
+                                    O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0));
+  if (!fd.valid()) throwErrno();
+  if (env.fstat(fd.get(), &st) != 0) throwErrno();
+  requireReplaceable(st);
+  fd.close();
+  return st;
 }
 
-// Temporary names carry the host, so that on a shared folder a save only
-// ever judges the processes of its own machine.
-std::string tempPrefix() {
-  char host[256] = {};
-  ::gethostname(host, sizeof host - 1);
-  return ".mirvane-" + std::string(host) + "-";
+// Another user's owner, or a group this user is not in, may not be given;
+// the file is then this user's, as a plain create would make it.
+void keepOwner(Env& env, int fd, const struct stat& old) {
+  if (env.fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  if (errno != EPERM) throwErrno();
+  if (env.fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return;
+  if (errno != EPERM) throwErrno();
+}
+
+TempMaker thisProcess(Env& env) {
+  return {env.hostName(), env.bootId(), env.pidNamespace(), env.pid()};
+}
+
+// A stale temporary file is one that this format names, made on this host
+// in this boot by a process of this PID namespace that is gone, and that is
+// a regular file of this user. Anything less certain stays.
+bool isStaleTemp(Env& env, int folder, const std::string& name, const TempMaker& self) {
+  std::optional<TempMaker> maker = parseTempName(name);
+  if (!maker || maker->host != self.host || maker->bootId != self.bootId ||
+      maker->pidNamespace != self.pidNamespace)
+    return false;
+  struct stat st;
+  if (env.fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+      st.st_uid != env.uid())
+    return false;
+  return env.kill(maker->pid, 0) != 0 && errno == ESRCH;
 }
 
 // Linking the finished file and renaming it over the old one are two
 // steps, so a program killed between them leaves its temporary name
-// behind. Whoever saves next removes those of processes that are gone.
-void removeStaleTemps(const std::string& folder) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return;
-  const std::string prefix = tempPrefix();
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string_view name = entry->d_name;
-    if (name.substr(0, prefix.size()) != prefix) continue;
-    long pid = std::strtol(entry->d_name + prefix.size(), nullptr, 10);
-    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-      ::unlinkat(::dirfd(dir), entry->d_name, 0);
-  }
-  ::closedir(dir);
+// behind. Whoever saves next removes those it can prove stale. This is
+// tidying only: its failures do not fail the save.
+void removeStaleTemps(Env& env, int folder) {
+  TempMaker self = thisProcess(env);
+  if (self.host.empty() || self.bootId.empty() || self.pidNamespace == 0) return;
+  std::vector<std::string> names;
+  if (env.listFolder(folder, &names) != 0) return;
+  for (const std::string& name : names)
+    if (isStaleTemp(env, folder, name, self)) env.unlinkat(folder, name);
 }
 
 // A file being written that nobody can see yet. With O_TMPFILE it has no
 // name until it is complete; where the file system lacks that, it gets a
-// hidden name that is removed on failure.
+// hidden name at once. Until it is renamed into place, failure removes it.
 class PendingFile {
  public:
-  explicit PendingFile(const std::string& path) : path_(path) {
-    fd_ = FileDescriptor(::open(folderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  PendingFile(Env& env, int folder)
+      : env_(env),
+        folder_(folder),
+        fd_(env, env.openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)) {
     if (!fd_.valid()) {
-      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throwErrno(path);
-      tempName_ = createNamed();
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throwErrno();
+      createNamed();
     }
   }
   ~PendingFile() {
-    if (!tempName_.empty()) ::unlink(tempName_.c_str());
+    if (!name_.empty()) env_.unlinkat(folder_, name_);
   }
 
   int fd() const { return fd_.get(); }
 
-  // Gives the finished file its name, replacing `path` in one step.
-  void publish() {
-    if (tempName_.empty()) tempName_ = linkUnnamed();
-    if (::rename(tempName_.c_str(), path_.c_str()) != 0) throwErrno(path_);
-    tempName_.clear();
-    fd_.close(path_);
-    syncFolder();
+  // Names, closes and renames the finished file over `target`: a close that
+  // fails still leaves the old file in place.
+  void publish(const std::string& target) {
+    if (name_.empty()) linkUnnamed();
+    fd_.close();
+    if (env_.renameat(folder_, name_, target) != 0) throwErrno();
+    name_.clear();
   }
 
  private:
-  std::string nextTempName() {
-    return folderOf(path_) + "/" + tempPrefix() + std::to_string(::getpid()) + "-" +
-           std::to_string(counter_++);
-  }
+  std::string nextName() { return tempName(thisProcess(env_), counter_++); }
 
-  std::string createNamed() {
+  void createNamed() {
     for (;;) {
-      std::string name = nextTempName();
-      fd_ = FileDescriptor(::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-      if (fd_.valid()) return name;
-      if (errno != EEXIST) throwErrno(path_);
+      name_ = nextName();
+      fd_ = FileDescriptor(env_, env_.openat(folder_, name_,
+                                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (fd_.valid()) return;
+      name_.clear();
+      if (errno != EEXIST) throwErrno();
     }
   }
 
-  std::string linkUnnamed() {
-    std::string self = "/proc/self/fd/" + std::to_string(fd_.get());
+  void linkUnnamed() {
     for (;;) {
-      std::string name = nextTempName();
-      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-        return name;
-      if (errno != EEXIST) throwErrno(path_);
+      std::string name = nextName();
+      if (env_.linkat(fd_.get(), folder_, name) == 0) {
+        name_ = name;
+        return;
+      }
+      if (errno != EEXIST) throwErrno();
     }
   }
 
-  // Makes the rename itself survive a power cut.
-  void syncFolder() {
-    FileDescriptor folder(::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.valid() || ::fsync(folder.get()) != 0) throwErrno(path_);
-    folder.close(path_);
-  }
-
-  std::string path_;
+  Env& env_;
+  int folder_;
   FileDescriptor fd_;
-  std::string tempName_;
-  int counter_ = 0;
+  std::string name_;
+  unsigned counter_ = 0;
 };
+
+void writeAll(Env& env, int fd, std::string_view content) {
+  while (!content.empty()) {
+    ssize_t n = env.write(fd, content.data(), content.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throwErrno();
+    if (n == 0) throw IoError(IoKind::DiskFull);
+    content.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
 
 }  // namespace
 
-void replaceFile(const std::string& path, std::string_view content) {
-  std::optional<mode_t> mode = replacedMode(path);
-  removeStaleTemps(folderOf(path));
-  PendingFile file(path);
-  writeAll(file.fd(), content, path);
-  if (mode && ::fchmod(file.fd(), *mode) != 0) throwErrno(path);
-  if (::fsync(file.fd()) != 0) throwErrno(path);
-  file.publish();
+void replaceFile(const std::string& path, std::string_view content, Env& env) {
+  const std::string target = finalTarget(env, path);
+  const std::string name = nameIn(target);
+  // Opened first, so that a folder which cannot be flushed refuses the
+  // save before anything has changed.
+  FileDescriptor folder = openFolder(env, target);
+  std::optional<struct stat> old = replacedFile(env, folder.get(), name);
+  removeStaleTemps(env, folder.get());
+
+  PendingFile file(env, folder.get());
+  writeAll(env, file.fd(), content);
+  if (old) {
+    keepOwner(env, file.fd(), *old);
+    if (env.fchmod(file.fd(), old->st_mode & 07777) != 0) throwErrno();
+  }
+  if (env.fsync(file.fd()) != 0) throwErrno();
+  file.publish(name);
+
+  // Some file systems (network and FUSE mounts) cannot flush a folder at
+  // all; there the rename is as lasting as they make it.
+  if (env.fsync(folder.get()) != 0 && errno != EINVAL) throwErrno();
+  folder.close();
 }
 
 }  // namespace mirvane

@@ -5,11 +5,24 @@
 #include <string>
 #include <string_view>
 
+#include "storage/env.h"
+
 namespace mirvane {
 
-// Writes `content` to a file in `path`'s folder, flushes it to disk and
-// renames it over `path`. An existing file that may not be written is
-// refused and kept; a replaced file keeps its permissions. Throws IoError.
-void replaceFile(const std::string& path, std::string_view content);
+// Writes `content` to a new file beside the one `path` names, flushes it to
+// disk and renames it over the old one. A symbolic link is followed and its
+// final target replaced, so the link stays. A replaced file keeps its mode,
+// and its owner and group where the process may set them.
+//
+// Refused with "File access denied", leaving everything as it was: an
+// existing file that may not be written, one that is not a regular file,
+// and one with several hard links, which a rename would split, leaving the
+// other names with the old content.
+//
+// Throws IoError. Until the rename every failure leaves the old file as it
+// was; once the rename has taken effect the new file is in place, and a
+// failure to flush the folder is still reported, as the new name may not
+// survive a power cut.
+void replaceFile(const std::string& path, std::string_view content, Env& env = Env::posix());
 
 }  // namespace mirvane

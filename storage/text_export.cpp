@@ -33,8 +33,8 @@ std::string exportText(const PhoneBook& book) {
   return out;
 }
 
-void exportBook(const PhoneBook& book, const std::string& path) {
-  replaceFile(path, exportText(book));
+void exportBook(const PhoneBook& book, const std::string& path, Env& env) {
+  replaceFile(path, exportText(book), env);
 }
 
 }  // namespace mirvane

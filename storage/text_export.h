@@ -5,6 +5,7 @@
 #include <string>
 
 #include "book/table.h"
+#include "storage/env.h"
 
 namespace mirvane {
 
@@ -13,6 +14,6 @@ constexpr const char* kExportFileName = "mirvane.txt";
 std::string exportText(const PhoneBook& book);
 
 // Throws IoError; a failure leaves an earlier report as it was.
-void exportBook(const PhoneBook& book, const std::string& path);
+void exportBook(const PhoneBook& book, const std::string& path, Env& env = Env::posix());
 
 }  // namespace mirvane

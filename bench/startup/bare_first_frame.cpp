@@ -1,5 +1,5 @@
 // The toolkit alone: one empty window of Mirvane's size, up to its first
-// frame. The yardstick for Mirvane's start-up.
+// frame. Draws no text, so it never starts the font system.
 #include <QApplication>
 #include <QWidget>
 
@@ -9,7 +9,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QWidget window;
   window.resize(680, 310);
-  mirvane::quitAfterFirstFrame(window);
+  mirvane::firstFrameHook(argc, argv)(window);
   window.show();
   return app.exec();
 }

@@ -7,9 +7,12 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstring>
 
 namespace mirvane {
 namespace {
+
+constexpr int kWatchdogMs = 10000;
 
 long long monotonicNs() {
   timespec now;
@@ -21,29 +24,48 @@ long long monotonicNs() {
 // flushed to the display before the event loop runs its next queued call.
 class FirstPaint : public QObject {
  public:
-  using QObject::QObject;
+  FirstPaint(QWidget& window, bool hold) : QObject(&window), window_(window), hold_(hold) {}
+
+  bool seen() const { return seen_; }
 
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint && !seen_) {
       seen_ = true;
-      QTimer::singleShot(0, [] {
-        std::printf("first_frame_ns %lld\n", monotonicNs());
-        std::fflush(stdout);
-        QCoreApplication::quit();
-      });
+      QTimer::singleShot(0, this, [this] { afterFrame(); });
     }
     return false;
   }
 
  private:
+  void afterFrame() {
+    std::printf("first_frame_ns %lld\n", monotonicNs());
+    if (hold_) std::printf("window_id %llu\n", static_cast<unsigned long long>(window_.winId()));
+    std::fflush(stdout);
+    if (!hold_) QCoreApplication::quit();
+  }
+
+  QWidget& window_;
+  bool hold_;
   bool seen_ = false;
 };
 
+void watch(QWidget& window, bool hold) {
+  auto* firstPaint = new FirstPaint(window, hold);
+  window.installEventFilter(firstPaint);
+  QTimer::singleShot(kWatchdogMs, firstPaint, [firstPaint] {
+    QCoreApplication::exit(firstPaint->seen() ? 0 : 2);
+  });
+}
+
+void quitAfterFirstFrame(QWidget& window) { watch(window, false); }
+
+void holdAfterFirstFrame(QWidget& window) { watch(window, true); }
+
 }  // namespace
 
-void quitAfterFirstFrame(QWidget& window) {
-  window.installEventFilter(new FirstPaint(&window));
-  QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });
+FirstFrameHook firstFrameHook(int argc, char** argv) {
+  return argc == 2 && std::strcmp(argv[1], "--hold") == 0 ? holdAfterFirstFrame
+                                                           : quitAfterFirstFrame;
 }
 
 }  // namespace mirvane

@@ -1,14 +1,20 @@
-// For the start-up comparison: both programs print the moment their
-// window's first frame has been painted and sent to the display, then quit.
+// For the start-up comparison: each program prints the moment its window's
+// first frame has been painted and sent to the display, then quits; or,
+// started with "--hold", stays so that the frame can be photographed.
 #pragma once
 
 class QWidget;
 
 namespace mirvane {
 
-// Prints "first_frame_ns N", N on CLOCK_MONOTONIC, after `window`'s first
-// paint and flush, then quits the application. Gives up with exit code 2
-// when no frame comes within ten seconds.
-void quitAfterFirstFrame(QWidget& window);
+using FirstFrameHook = void (*)(QWidget& window);
+
+// A hook to run on the window before it is shown. It prints
+// "first_frame_ns N", N on CLOCK_MONOTONIC, after the window's first paint
+// and flush, and then quits the application; given the one argument
+// "--hold", it prints "window_id N", the window's X id, too and keeps the
+// window up. Either way the program ends ten seconds after the start, with
+// exit code 2 when no frame came.
+FirstFrameHook firstFrameHook(int argc, char** argv);
 
 }  // namespace mirvane

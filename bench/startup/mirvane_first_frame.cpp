@@ -3,5 +3,5 @@
 #include "bench/startup/first_frame.h"
 
 int main(int argc, char* argv[]) {
-  return mirvane::runMirvane(argc, argv, mirvane::quitAfterFirstFrame);
+  return mirvane::runMirvane(argc, argv, mirvane::firstFrameHook(argc, argv));
 }

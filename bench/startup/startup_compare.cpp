@@ -1,9 +1,14 @@
-// Runs two first-frame programs in turn, many times, and prints the median
-// time from the spawn to the first frame and the median peak resident
-// memory of each, with the ratios of the first to the second taken pair
-// by pair, so that a machine whose speed drifts still compares fairly.
+// Runs a first-frame program against two yardsticks in turn, many times,
+// and prints the median time from the spawn to the first frame and the
+// median peak resident memory of each, with the ratios of the program to
+// each yardstick taken run by run, so that a machine whose speed drifts
+// still compares fairly.
 //
-//   startup_compare RUNS PROGRAM BASELINE
+//   startup_compare RUNS PROGRAM TWIN BARE
+//
+// TWIN draws the program's first frame by hand and is the limit; BARE is
+// an empty window, kept for the record. Their figures carry the suffixes
+// "_twin" and "_bare"; the ratios against the twin carry none.
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,42 +84,51 @@ double median(std::vector<double> values) {
   return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+struct Series {
+  std::vector<double> startup, peak, startupRatio, peakRatio;
+
+  void add(const Sample& own, const Sample& program) {
+    startup.push_back(own.startupMs);
+    peak.push_back(own.peakMb);
+    startupRatio.push_back(program.startupMs / own.startupMs);
+    peakRatio.push_back(program.peakMb / own.peakMb);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) fail("usage: startup_compare RUNS PROGRAM BASELINE");
+  if (argc != 5) fail("usage: startup_compare RUNS PROGRAM TWIN BARE");
   int runs = std::atoi(argv[1]);
   if (runs < 1) fail("RUNS must be at least 1");
-  const char* program = argv[2];
-  const char* baseline = argv[3];
+  const char* programs[] = {argv[2], argv[3], argv[4]};
 
-  runOnce(program);  // warm the caches of both, uncounted
-  runOnce(baseline);
+  for (const char* program : programs) runOnce(program);  // warm the caches, uncounted
 
-  std::vector<double> startup, startupBase, startupRatio, peak, peakBase, peakRatio;
+  std::vector<double> startup, peak;
+  Series twin, bare;
+  // Each round takes the next of the six orders, so that each program
+  // runs as often before another as after it.
+  int order[] = {0, 1, 2};
   for (int i = 0; i < runs; ++i) {
-    // Alternate which goes first, so neither always follows the other.
-    Sample a, b;
-    if (i % 2 == 0) {
-      a = runOnce(program);
-      b = runOnce(baseline);
-    } else {
-      b = runOnce(baseline);
-      a = runOnce(program);
-    }
-    startup.push_back(a.startupMs);
-    startupBase.push_back(b.startupMs);
-    startupRatio.push_back(a.startupMs / b.startupMs);
-    peak.push_back(a.peakMb);
-    peakBase.push_back(b.peakMb);
-    peakRatio.push_back(a.peakMb / b.peakMb);
+    Sample samples[3];
+    for (int which : order) samples[which] = runOnce(programs[which]);
+    std::next_permutation(std::begin(order), std::end(order));
+    startup.push_back(samples[0].startupMs);
+    peak.push_back(samples[0].peakMb);
+    twin.add(samples[1], samples[0]);
+    bare.add(samples[2], samples[0]);
   }
 
   std::printf("startup_ms %.1f\n", median(startup));
-  std::printf("startup_bare_ms %.1f\n", median(startupBase));
-  std::printf("startup_ratio %.2f\n", median(startupRatio));
+  std::printf("startup_twin_ms %.1f\n", median(twin.startup));
+  std::printf("startup_ratio %.3f\n", median(twin.startupRatio));
+  std::printf("startup_bare_ms %.1f\n", median(bare.startup));
+  std::printf("startup_ratio_bare %.3f\n", median(bare.startupRatio));
   std::printf("rss_mb %.1f\n", median(peak));
-  std::printf("rss_bare_mb %.1f\n", median(peakBase));
-  std::printf("rss_ratio %.2f\n", median(peakRatio));
+  std::printf("rss_twin_mb %.1f\n", median(twin.peak));
+  std::printf("rss_ratio %.3f\n", median(twin.peakRatio));
+  std::printf("rss_bare_mb %.1f\n", median(bare.peak));
+  std::printf("rss_ratio_bare %.3f\n", median(bare.peakRatio));
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -16,6 +17,14 @@ TEST(StartupTest, TitlesTheApplicationAfterItsExecutable) {
   setUpApplication(*qApp);
   EXPECT_EQ(QApplication::applicationName(), "app_startup_test");
   EXPECT_FALSE(QApplication::windowIcon().isNull());
+}
+
+// Message boxes and any control that sets no font of its own.
+TEST(StartupTest, MakesTheWindowFontTheDefault) {
+  setUpApplication(*qApp);
+  QFont font = QApplication::font();
+  EXPECT_EQ(font.family(), "MS Sans Serif");
+  EXPECT_EQ(font.pointSize(), 8);
 }
 
 struct CentreCase {

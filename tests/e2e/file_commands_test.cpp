@@ -3,12 +3,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "tests/e2e/commands_fixture.h"
+#include "tests/storage/pipe_writer.h"
 
 namespace mirvane {
 namespace {
@@ -246,6 +250,64 @@ TEST_F(FileCommandsTest, ExportReplacesTheReportWhole) {
             "END!\r\n");
   EXPECT_TRUE(sameTable(window.book(), before));
   EXPECT_EQ(editTexts(), edits);
+}
+
+// Files where users keep them. A pipe, a device or a folder is refused at
+// once; a pipe must never leave the window waiting for a writer.
+TEST_F(FileCommandsTest, OpenRefusesWhatIsNoFile) {
+  ASSERT_EQ(::mkfifo(at("pipe.bin").c_str(), 0644), 0);
+  fs::create_symlink("/dev/null", at("device.bin"));
+  fs::create_directory(at("folder.bin"));
+  add(kAnna);
+  PhoneBook before = window.book();
+
+  for (const char* chosen : {"pipe.bin", "device.bin", "folder.bin"}) {
+    SCOPED_TRACE(chosen);
+    dialogs.shown.clear();
+    PipeWriterNearby writer(at("pipe.bin").string());
+    open(at(chosen));
+
+    EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{errorBox("File access denied.")});
+    EXPECT_TRUE(sameTable(window.book(), before));
+  }
+}
+
+TEST_F(FileCommandsTest, SaveThroughALinkReplacesItsTarget) {
+  fs::create_directory(at("synced"));
+  writeFile(at("synced/book.bin"), imageNamed("Zed"));
+  fs::create_symlink("synced/book.bin", at("Mirvane.bin"));
+  add(kAnna);
+  run(4);
+
+  EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{kSaved});
+  EXPECT_TRUE(fs::is_symlink(at("Mirvane.bin")));
+  EXPECT_TRUE(holdsBook(readFile(at("synced/book.bin")), records(window.book())));
+}
+
+// A rename would leave the other name with the old book.
+TEST_F(FileCommandsTest, SaveRefusesAFileWithSeveralNames) {
+  writeFile(at("Mirvane.bin"), imageNamed("Zed"));
+  fs::create_hard_link(at("Mirvane.bin"), at("backup.bin"));
+  add(kAnna);
+  run(4);
+
+  EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{errorBox("File access denied.")});
+  EXPECT_TRUE(readFile(at("Mirvane.bin")) == imageNamed("Zed"));
+  EXPECT_EQ(fs::hard_link_count(at("Mirvane.bin")), 2u);
+}
+
+// Names that merely look like a save's temporary file are the user's.
+TEST_F(FileCommandsTest, SaveLeavesFilesThatOnlyLookLikeItsOwn) {
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  const std::string lookalikes[] = {".mirvane-" + std::string(host) + "-0123456789",
+                                    ".mirvane-" + std::string(host) + "-99999999-0"};
+  for (const std::string& name : lookalikes) writeFile(at(name.c_str()), "the user's");
+  add(kAnna);
+  run(4);
+
+  EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{kSaved});
+  for (const std::string& name : lookalikes) EXPECT_EQ(readFile(at(name.c_str())), "the user's");
 }
 
 }  // namespace

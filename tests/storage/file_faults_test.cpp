@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <vector>
 
 #include "storage/io_error.h"
@@ -13,35 +12,33 @@
 #include "storage/text_export.h"
 #include "tests/book/book_builder.h"
 #include "tests/book/case_name.h"
+#include "tests/storage/failure_of.h"
 #include "tests/storage/file_bytes.h"
+#include "tests/storage/pipe_writer.h"
 #include "tests/storage/restrictions.h"
 #include "tests/storage/temp_dir.h"
+#include "tests/storage/writers.h"
 
 namespace mirvane {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Writer {
+struct NotAFile {
   const char* what;
-  const char* fileName;
-  void (*write)(const PhoneBook&, const std::string&);
+  void (*make)(const std::string& path);
 };
 
-const Writer kWriters[] = {
-    {"save", "Mirvane.bin", saveBook},
-    {"export", "mirvane.txt", exportBook},
+const NotAFile kNotFiles[] = {
+    {"folder", [](const std::string& path) { fs::create_directory(path); }},
+    {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+    {"device", [](const std::string& path) { fs::create_symlink("/dev/null", path); }},
+    {"link_to_a_pipe",
+     [](const std::string& path) {
+       ASSERT_EQ(::mkfifo((path + ".fifo").c_str(), 0644), 0);
+       fs::create_symlink(path + ".fifo", path);
+     }},
 };
-
-// What the call threw, or "" when it did not.
-std::string failureOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const IoError& error) {
-    return error.what();
-  }
-  return "";
-}
 
 mode_t modeOf(const std::string& path) {
   struct stat st;
@@ -52,7 +49,7 @@ mode_t modeOf(const std::string& path) {
 class WriterFaultTest : public ::testing::TestWithParam<Writer> {
  protected:
   std::string write(const std::string& path) {
-    return failureOf([&] { GetParam().write(book, path); });
+    return failureOf([&] { GetParam().write(book, path, Env::posix()); });
   }
 
   // An earlier file of the same name that a failure must not touch.
@@ -133,6 +130,23 @@ TEST_P(WriterFaultTest, ReplacedFileKeepsItsOwnMode) {
   EXPECT_EQ(dir.names(), std::vector<std::string>{GetParam().fileName});
 }
 
+TEST_P(WriterFaultTest, WhatIsNoRegularFileIsRefusedAndKept) {
+  for (const NotAFile& c : kNotFiles) {
+    SCOPED_TRACE(c.what);
+    TempDir folder;
+    const std::string path = folder / GetParam().fileName;
+    c.make(path);
+    const fs::file_type type = fs::status(path).type();
+    const std::vector<std::string> names = folder.names();
+    PipeWriterNearby writer(fs::canonical(path).string());
+
+    EXPECT_EQ(write(path), "File access denied");
+
+    EXPECT_EQ(fs::status(path).type(), type);
+    EXPECT_EQ(folder.names(), names);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, WriterFaultTest, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.what); });
 
@@ -171,9 +185,15 @@ TEST_F(OpenFaultTest, UnreadableFileIsRefused) {
   expectBookUnchanged();
 }
 
-TEST_F(OpenFaultTest, AFolderIsAnIoErrorOfItsOwnNumber) {
-  EXPECT_EQ(open(dir.path().string()), "I/O error 21");
-  expectBookUnchanged();
+TEST_F(OpenFaultTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
+  for (const NotAFile& c : kNotFiles) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir / c.what;
+    c.make(path);
+    PipeWriterNearby writer(fs::canonical(path).string());
+    EXPECT_EQ(open(path), "File access denied");
+    expectBookUnchanged();
+  }
 }
 
 TEST_F(OpenFaultTest, NoFreeFileHandle) {

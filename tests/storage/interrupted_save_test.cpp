@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include "storage/phonebook_file.h"
+#include "storage/temp_name.h"
 #include "tests/book/book_builder.h"
 #include "tests/storage/file_bytes.h"
 #include "tests/storage/temp_dir.h"
@@ -32,10 +34,8 @@ namespace {
 }
 
 bool isTempOf(const std::string& name, pid_t pid) {
-  std::string marker = std::to_string(pid);
-  marker.insert(marker.begin(), '-');
-  marker.push_back('-');
-  return name.rfind(".mirvane-", 0) == 0 && name.find(marker) != std::string::npos;
+  std::optional<TempMaker> maker = parseTempName(name);
+  return maker && maker->pid == pid;
 }
 
 TEST(InterruptedSaveTest, KilledWhileSavingLeavesOneWholeImage) {

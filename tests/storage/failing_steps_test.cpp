@@ -1,0 +1,197 @@
+// Every system call of save, export and open is made to fail in turn, and
+// each failure must leave what the command promises: the previous file byte
+// for byte, no temporary file, the table as it was, and the report that
+// names the failure. Once the new file has been renamed into place the old
+// one is gone; a failure after that is still reported.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "storage/io_error.h"
+#include "storage/phonebook_file.h"
+#include "storage/temp_name.h"
+#include "storage/text_export.h"
+#include "tests/book/book_builder.h"
+#include "tests/storage/failure_of.h"
+#include "tests/storage/faulty_env.h"
+#include "tests/storage/file_bytes.h"
+#include "tests/storage/temp_dir.h"
+#include "tests/storage/writers.h"
+
+namespace mirvane {
+namespace {
+
+enum class Outcome {
+  Kept,      // reported; the previous file as it was
+  Replaced,  // reported; the new file in place
+  Done,      // no report; the new file in place
+};
+
+struct Step {
+  const char* call;
+  Outcome outcome;
+};
+
+// The steps of a replacement, in order, on a file system with unnamed
+// files, with a stale temporary file from an earlier save to clear away.
+// Clearing it is tidying: its failures leave the save to go on.
+const std::vector<Step> kSteps = {
+    {"fstatat", Outcome::Kept},     {"open", Outcome::Kept},      // the link, the folder
+    {"fstatat", Outcome::Kept},     {"openat", Outcome::Kept},    // the old file
+    {"fstat", Outcome::Kept},       {"close", Outcome::Kept},     //
+    {"listFolder", Outcome::Done},  {"fstatat", Outcome::Done},   // the stale temporary
+    {"kill", Outcome::Done},        {"unlinkat", Outcome::Done},  //
+    {"openat", Outcome::Kept},      {"write", Outcome::Kept},     // the new file
+    {"fchown", Outcome::Kept},      {"fchmod", Outcome::Kept},    //
+    {"fsync", Outcome::Kept},       {"linkat", Outcome::Kept},    //
+    {"close", Outcome::Kept},       {"renameat", Outcome::Kept},  //
+    {"fsync", Outcome::Replaced},   {"close", Outcome::Replaced},  // the folder
+};
+
+// Where the file system has no unnamed files, the new file has its
+// temporary name from the start and is not linked.
+std::vector<Step> namedSteps() {
+  std::vector<Step> steps = kSteps;
+  std::erase_if(steps, [](const Step& step) { return step.call == std::string("linkat"); });
+  return steps;
+}
+
+// A temporary file left by a save that was killed.
+std::string staleTempName() {
+  pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  Env& env = Env::posix();
+  return tempName({env.hostName(), env.bootId(), env.pidNamespace(), child}, 0);
+}
+
+bool sameTable(const PhoneBook& a, const PhoneBook& b) {
+  return a.NextNo == b.NextNo && a.SelectedNo == b.SelectedNo &&
+         std::memcmp(a.Contacts.data(), b.Contacts.data(), sizeof a.Contacts) == 0;
+}
+
+std::vector<std::string> callsOf(const std::vector<Step>& steps) {
+  std::vector<std::string> calls;
+  for (const Step& step : steps) calls.push_back(step.call);
+  return calls;
+}
+
+class FailingWriteTest : public ::testing::TestWithParam<Writer> {
+ protected:
+  FailingWriteTest() { writeBytes(file, earlier); }
+
+  std::string write(FaultyEnv& env) {
+    return failureOf([&] { GetParam().write(book, file, env); });
+  }
+
+  void expectNewFile() {
+    FaultyEnv clean;
+    TempDir other;
+    GetParam().write(book, other / GetParam().fileName, clean);
+    EXPECT_EQ(readBytes(file), readBytes(other / GetParam().fileName));
+  }
+
+  void runSteps(const std::vector<Step>& steps, bool unnamedFiles) {
+    const std::string stale = staleTempName();
+    writeBytes(dir / stale, "");
+    FaultyEnv clean;
+    if (!unnamedFiles) clean.withoutUnnamedFiles();
+    ASSERT_EQ(write(clean), "");
+    ASSERT_EQ(clean.calls(), callsOf(steps));
+    ASSERT_EQ(dir.names(), std::vector<std::string>{GetParam().fileName});
+
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      SCOPED_TRACE(std::to_string(i + 1) + ": " + steps[i].call);
+      writeBytes(file, earlier);
+      writeBytes(dir / stale, "");
+      FaultyEnv env(static_cast<int>(i) + 1, EIO);
+      if (!unnamedFiles) env.withoutUnnamedFiles();
+      const PhoneBook before = book;
+
+      std::string report = write(env);
+
+      EXPECT_TRUE(env.failed());
+      EXPECT_EQ(report, steps[i].outcome == Outcome::Done ? "" : "I/O error 5");
+      if (steps[i].outcome == Outcome::Kept)
+        EXPECT_EQ(readBytes(file), earlier);
+      else
+        expectNewFile();
+      std::vector<std::string> names = dir.names();
+      std::erase(names, stale);
+      EXPECT_EQ(names, std::vector<std::string>{GetParam().fileName});
+      EXPECT_TRUE(sameTable(book, before));
+    }
+  }
+
+  TempDir dir;
+  std::string file = dir / GetParam().fileName;
+  std::string earlier = "an earlier file, longer than nothing";
+  PhoneBook book = fullBook();
+};
+
+TEST_P(FailingWriteTest, EachStepWithUnnamedFiles) { runSteps(kSteps, true); }
+
+TEST_P(FailingWriteTest, EachStepWithNamedTemporaryFiles) { runSteps(namedSteps(), false); }
+
+struct Fault {
+  int step;  // in a replacement with no temporary file to clear, from 1
+  int err;
+  const char* report;
+};
+
+// The report names the failure, whichever step meets it. An owner that may
+// not be given back is no failure: the file is then this user's. Nor is a
+// folder that its file system cannot flush.
+const Fault kFaults[] = {
+    {2, EMFILE, "Too many open files"}, {2, EACCES, "File access denied"},
+    {4, EACCES, "File access denied"},  {8, EACCES, "File access denied"},
+    {8, ENOSPC, "Disk full"},           {9, ENOSPC, "Disk full"},
+    {9, EDQUOT, "Disk full"},           {12, EROFS, "File access denied"},
+    {15, EXDEV, "I/O error 18"},        {10, EPERM, ""},
+    {16, EINVAL, ""},
+};
+
+TEST_P(FailingWriteTest, ReportNamesTheFailure) {
+  for (const Fault& fault : kFaults) {
+    SCOPED_TRACE(std::to_string(fault.step) + ": errno " + std::to_string(fault.err));
+    writeBytes(file, earlier);
+    FaultyEnv env(fault.step, fault.err);
+    EXPECT_EQ(write(env), fault.report);
+    if (*fault.report) {
+      EXPECT_EQ(readBytes(file), earlier);
+    }
+    EXPECT_EQ(dir.names(), std::vector<std::string>{GetParam().fileName});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, FailingWriteTest, ::testing::ValuesIn(kWriters),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(FailingOpenTest, EachStepLeavesTheTable) {
+  TempDir dir;
+  const std::string file = dir / "Mirvane.bin";
+  saveBook(fullBook(), file);
+  const std::vector<std::string> steps = {"fstatat", "open", "fstat", "read", "close"};
+  const PhoneBook before = bookOfNames({"Anna", "Boris"});
+
+  FaultyEnv clean;
+  PhoneBook opened = before;
+  openBook(file, opened, clean);
+  ASSERT_EQ(clean.calls(), steps);
+
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(std::to_string(i + 1) + ": " + steps[i]);
+    FaultyEnv env(static_cast<int>(i) + 1, EIO);
+    PhoneBook book = before;
+    EXPECT_EQ(failureOf([&] { openBook(file, book, env); }), "I/O error 5");
+    EXPECT_TRUE(sameTable(book, before));
+  }
+}
+
+}  // namespace
+}  // namespace mirvane
