@@ -33,7 +33,8 @@ def in_own_group():
 
 
 class Failure(Exception):
-    pass
+    """Something was not as expected; the message says what was expected
+    and what was seen."""
 
 
 def read_line(fd, what):

@@ -15,7 +15,7 @@ from dataclasses import dataclass
 import pyatspi
 from Xlib import X, display, protocol
 
-from launch import in_own_group
+from launch import Failure, in_own_group
 
 # The program answers in a fraction of a second; this leaves room for a
 # loaded machine, and a wait only lasts this long when something is wrong.
@@ -23,10 +23,6 @@ TIMEOUT = 10.0
 POLL = 0.05
 CAPTION = "Mirvane версия 2.0"
 WINDOW_MANAGER = os.environ.get("DESKTOP_WINDOW_MANAGER", "")
-
-
-class Failure(Exception):
-    pass
 
 
 @dataclass
