@@ -165,7 +165,17 @@ def find_all(root, role):
     return found
 
 
+def widget(program, role, name):
+    """A control of the main window, there from the start; for probes,
+    which must not wait themselves."""
+    found = find(main_window(program), role, name)
+    if found is None:
+        raise Failure(f"expected a {role} named {name!r} in the main window, saw none")
+    return found
+
+
 def control(program, role, name):
+    """A control of the main window, waiting for it: a caption may change."""
     return await_value(f"a {role} named {name!r} in the main window",
                        lambda: find(main_window(program), role, name))
 
@@ -225,7 +235,7 @@ def text_of(accessible):
 
 
 def edit(program, label):
-    return control(program, "text", label)
+    return widget(program, "text", label)
 
 
 def fill(program, texts):
@@ -244,7 +254,7 @@ def edit_texts(program):
 
 
 def grid(program):
-    return control(program, "table", "").queryTable()
+    return widget(program, "table", "").queryTable()
 
 
 def grid_rows(program, count):
