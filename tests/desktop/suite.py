@@ -81,6 +81,15 @@ def start_up(program, executable):
         raise Failure(f"client area: expected {CLIENT}, saw {(width, height)}")
     expect_centred(program, x, y)
     if user.WINDOW_MANAGER:
+        # Listed as any program's main window: managed, and kept out of no
+        # task bar or pager.
+        clients = user.run("xprop", "-root", "-notype", "_NET_CLIENT_LIST").strip()
+        if hex(program.window) not in clients.replace(",", " ").split():
+            raise Failure(f"the window manager's clients: expected {hex(program.window)}, "
+                          f"saw {clients}")
+        state = xprop(program.window, "_NET_WM_STATE")
+        if "SKIP" in state:
+            raise Failure(f"window state: expected no skipping of task bar or pager, saw {state}")
         # The window manager offers what the window's hints allow.
         allowed = xprop(program.window, "_NET_WM_ALLOWED_ACTIONS").split(" = ")[1].split(", ")
         offered = [action for action in allowed if action in FIXED_SIZE_DENIES]
