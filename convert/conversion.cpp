@@ -1,0 +1,112 @@
+#include "convert/conversion.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "convert/whole_files.h"
+#include "exchange/book_records.h"
+#include "exchange/csv.h"
+#include "exchange/vcard_reader.h"
+#include "exchange/vcard_writer.h"
+#include "storage/io_error.h"
+#include "storage/phonebook_file.h"
+#include "storage/safe_file.h"
+
+namespace mirvane {
+namespace {
+
+// Failures that end the run, with where they happened.
+struct Failure {
+  ExitStatus status;
+  std::string file;
+  int line;
+  std::string what;
+};
+
+std::string shownName(const std::string& path, const char* stream) {
+  return path == kStandardStream ? stream : path;
+}
+
+void report(const std::string& file, int line, const std::string& what) {
+  std::cerr << kProgram << ": " << file;
+  if (line > 0) std::cerr << ":" << line;
+  std::cerr << ": " << what << std::endl;
+}
+
+// Warnings go out as they are, or under --strict the first ends the run.
+void reportWarnings(std::vector<Warning> warnings, const Options& options,
+                    const std::string& file) {
+  std::stable_sort(warnings.begin(), warnings.end(),
+                   [](const Warning& a, const Warning& b) { return a.line < b.line; });
+  for (const Warning& w : warnings) {
+    if (options.strict) throw Failure{kBadInput, file, w.line, w.text};
+    report(file, w.line, "warning: " + w.text);
+  }
+}
+
+void readText(const Options& options, const std::string& file, PhoneBook& book) {
+  std::string text = readWhole(options.input);
+  ReadResult read = options.from == Format::VCard ? readVCards(text) : readCsv(text);
+  std::vector<Warning> warnings = fillBook(read.records, options.firstHundred, book);
+  warnings.insert(warnings.end(), read.warnings.begin(), read.warnings.end());
+  reportWarnings(std::move(warnings), options, file);
+}
+
+PhoneBook readBook(const Options& options) {
+  const std::string file = shownName(options.input, "<stdin>");
+  PhoneBook book;
+  try {
+    if (options.from != Format::Bin)
+      readText(options, file, book);
+    else if (options.input == kStandardStream)
+      bookFromImage(readWhole(options.input), book);
+    else
+      openBook(options.input, book);
+  } catch (const IoError& error) {
+    throw Failure{kBadInput, file, 0, error.what()};
+  } catch (const FormatError& error) {
+    throw Failure{kBadInput, file, error.line(), error.what()};
+  }
+  return book;
+}
+
+std::string encoded(const PhoneBook& book, const Options& options) {
+  switch (options.to) {
+    case Format::Bin: {
+      BookImage image = encodeBook(book);
+      return {reinterpret_cast<const char*>(image.data()), image.size()};
+    }
+    case Format::VCard:
+      return writeVCards(book, options.vcard3 ? VCardVersion::V3 : VCardVersion::V4);
+    case Format::Csv:
+      return writeCsv(book);
+  }
+  return {};
+}
+
+void writeBook(const PhoneBook& book, const Options& options) {
+  try {
+    if (options.output == kStandardStream)
+      writeStandardOutput(encoded(book, options));
+    else if (options.to == Format::Bin)
+      saveBook(book, options.output);
+    else
+      replaceFile(options.output, encoded(book, options));
+  } catch (const IoError& error) {
+    throw Failure{kWriteFailed, shownName(options.output, "<stdout>"), 0, error.what()};
+  }
+}
+
+}  // namespace
+
+ExitStatus convert(const Options& options) {
+  try {
+    writeBook(readBook(options), options);
+  } catch (const Failure& failure) {
+    report(failure.file, failure.line, failure.what);
+    return failure.status;
+  }
+  return kDone;
+}
+
+}  // namespace mirvane

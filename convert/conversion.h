@@ -1,0 +1,26 @@
+// One run of mirvane-convert: read the input whole into a phone book,
+// then write the book in the output's format. Errors and warnings go to
+// standard error, one line each:
+//
+//   mirvane-convert: FILE:LINE: what is wrong
+//   mirvane-convert: FILE:LINE: warning: contact "NAME": FIELD: what changed
+#pragma once
+
+#include "convert/options.h"
+
+namespace mirvane {
+
+enum ExitStatus {
+  kDone = 0,
+  kBadUsage = 1,
+  kBadInput = 2,
+  kWriteFailed = 3,
+};
+
+constexpr const char* kProgram = "mirvane-convert";
+
+// Nothing is written unless the input was read whole, with no warning
+// under --strict.
+ExitStatus convert(const Options& options);
+
+}  // namespace mirvane

@@ -1,0 +1,42 @@
+// The command line of mirvane-convert.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mirvane {
+
+enum class Format { Bin, VCard, Csv };
+
+enum class Action { Convert, Help, Version };
+
+struct Options {
+  Action action = Action::Convert;
+  std::string input;   // "-" for standard input
+  std::string output;  // "-" for standard output
+  Format from = Format::Bin;
+  Format to = Format::Bin;
+  bool strict = false;
+  bool firstHundred = false;
+  bool vcard3 = false;
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+constexpr std::string_view kStandardStream = "-";
+
+// The format a name or extension stands for: "bin", "vcf" or "csv", any case.
+std::optional<Format> formatNamed(std::string_view name);
+
+// Throws UsageError for anything but a well-formed command line.
+Options parseOptions(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace mirvane

@@ -1,0 +1,20 @@
+#include "exchange/record.h"
+
+#include "book/table.h"
+
+namespace mirvane {
+
+std::string quotedText(std::string_view text) {
+  std::string quoted = "\"";
+  for (char c : text) quoted.push_back(static_cast<unsigned char>(c) < 32 ? ' ' : c);
+  quoted.push_back('"');
+  return quoted;
+}
+
+std::string contactLabel(const std::string& name, int ordinal) {
+  std::string_view shown = trimmed(name);
+  if (shown.empty()) return "contact " + std::to_string(ordinal);
+  return "contact " + quotedText(shown);
+}
+
+}  // namespace mirvane

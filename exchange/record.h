@@ -1,0 +1,51 @@
+// A contact between a file and the book: six UTF-8 texts and where in the
+// file it stands, with what reading it had to say.
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "book/contact.h"
+
+namespace mirvane {
+
+using FieldTexts = std::array<std::string, kFieldCount>;
+
+struct Record {
+  int line = 0;  // where the contact begins in its file
+  FieldTexts fields;
+};
+
+// Something that does not stop the conversion: a value dropped, a text
+// changed. `text` names the contact and the field.
+struct Warning {
+  int line = 0;
+  std::string text;
+};
+
+struct ReadResult {
+  std::vector<Record> records;
+  std::vector<Warning> warnings;
+};
+
+// Input that cannot be read; line 0 when the fault is the whole file's.
+class FormatError : public std::runtime_error {
+ public:
+  FormatError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
+  int line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// A text in double quotes for a message, which stays one line whatever
+// the text holds.
+std::string quotedText(std::string_view text);
+
+// "contact "Anna"", or "contact 3" for one without a name.
+std::string contactLabel(const std::string& name, int ordinal);
+
+}  // namespace mirvane

@@ -1,0 +1,63 @@
+#include "exchange/vcard_escapes.h"
+
+#include <algorithm>
+
+namespace mirvane {
+namespace {
+
+const Escape* escapeWhere(char Escape::*member, char c) {
+  auto it = std::find_if(kEscapes.begin(), kEscapes.end(),
+                         [&](const Escape& e) { return e.*member == c; });
+  return it == kEscapes.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+std::string escapeText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    if (const Escape* e = escapeWhere(&Escape::plain, c)) {
+      escaped.push_back('\\');
+      c = e->code;
+    }
+    escaped.push_back(c);
+  }
+  return escaped;
+}
+
+std::string unescapeText(std::string_view text) {
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      plain.push_back(text[i]);
+      continue;
+    }
+    char code = text[++i] == 'N' ? 'n' : text[i];
+    if (const Escape* e = escapeWhere(&Escape::code, code)) {
+      plain.push_back(e->plain);
+    } else {
+      plain.push_back('\\');
+      plain.push_back(code);
+    }
+  }
+  return plain;
+}
+
+std::vector<std::string> splitComponents(std::string_view text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == ';') {
+      parts.push_back(unescapeText(text.substr(start, i - start)));
+      start = i + 1;
+    }
+  }
+  parts.push_back(unescapeText(text.substr(start)));
+  return parts;
+}
+
+}  // namespace mirvane

@@ -1,0 +1,20 @@
+// Writes the book's records as vCards, one card a record, in slot order.
+#pragma once
+
+#include <string>
+
+#include "book/table.h"
+
+namespace mirvane {
+
+enum class VCardVersion { V3, V4 };  // RFC 2426, RFC 6350
+
+// UTF-8, CRLF line ends, lines folded at 75 octets between characters.
+// Empty fields are left out.
+std::string writeVCards(const PhoneBook& book, VCardVersion version);
+
+// Splits a content line into lines of at most 75 octets, never inside a
+// UTF-8 sequence, each continuation led by a space; ends it with CRLF.
+std::string foldLine(std::string_view line);
+
+}  // namespace mirvane

@@ -1,0 +1,12 @@
+// Any bytes as a CSV file, read and stored into the book.
+#include <cstddef>
+#include <cstdint>
+
+#include "exchange/csv.h"
+#include "fuzz/exchange_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace mirvane;
+  requireSoundReading({reinterpret_cast<const char*>(data), size}, readCsv, writeCsv);
+  return 0;
+}

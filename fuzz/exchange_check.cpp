@@ -1,0 +1,59 @@
+#include "fuzz/exchange_check.h"
+
+#include "exchange/book_records.h"
+#include "fuzz/check.h"
+#include "storage/phonebook_file.h"
+
+namespace mirvane {
+namespace {
+
+// Records that a conversion must replace, so that leftovers show.
+PhoneBook earlierBook() {
+  PhoneBook book;
+  for (int slot = 1; slot <= 5; ++slot)
+    for (Field field : kFields) storeField(book, slot, field, "earlier " + std::to_string(slot));
+  book.NextNo = 6;
+  return book;
+}
+
+int namedCount(const std::vector<Record>& records) {
+  int named = 0;
+  for (const Record& r : records) named += !r.fields[0].empty();
+  return named;
+}
+
+// Cutting can leave a blank at a text's end, which opening the saved file
+// trims; the book as saved and opened again is what must come back.
+void requireWrittenReadsBack(const PhoneBook& filled, const Reader& read, const Writer& write) {
+  PhoneBook book;
+  decodeBook(encodeBook(filled), book);
+  ReadResult again = read(write(book));
+  require(again.warnings.empty(), "what we write reads without a warning");
+  PhoneBook reread = earlierBook();
+  require(fillBook(again.records, false, reread).empty(), "and fills without a warning");
+  require(encodeBook(reread) == encodeBook(book), "and gives the same image");
+}
+
+}  // namespace
+
+void requireSoundReading(std::string_view input, const Reader& read, const Writer& write) {
+  ReadResult result;
+  try {
+    result = read(input);
+  } catch (const FormatError& error) {
+    require(error.line() >= 0, "a refusal names a line or the whole file");
+    return;
+  }
+  PhoneBook book = earlierBook();
+  try {
+    fillBook(result.records, false, book);
+  } catch (const FormatError&) {
+    require(namedCount(result.records) > kSlotCount, "only too many contacts are refused");
+    fillBook(result.records, true, book);
+    require(book.full(), "the first hundred fill the book");
+  }
+  requireInvariant(book);
+  requireWrittenReadsBack(book, read, write);
+}
+
+}  // namespace mirvane

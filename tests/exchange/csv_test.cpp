@@ -1,0 +1,71 @@
+#include "exchange/csv.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/book/book_builder.h"
+#include "tests/exchange/broken_input.h"
+#include "tests/exchange/sample_books.h"
+
+namespace mirvane {
+namespace {
+
+TEST(CsvWriter, HeaderThenOneRowARecordQuotedWhereNeeded) {
+  PhoneBook book = bookOf(
+      {{cp1251("Щукин, Ё"), "+7;900", "a\"b", "l1\nl2", "", "x"}, {"Anna", "1", "", "", "", ""}});
+  EXPECT_EQ(writeCsv(book),
+            "Name,Mobile,Tel,E_mail,QQ,Fax\r\n"
+            "\"Щукин, Ё\",\"+7;900\",\"a\"\"b\",\"l1\nl2\",,x\r\n"
+            "Anna,1,,,,\r\n");
+  EXPECT_EQ(writeCsv(PhoneBook{}), "Name,Mobile,Tel,E_mail,QQ,Fax\r\n");
+}
+
+TEST(CsvReader, ColumnsInAnyOrderAndCaseWithUnknownOnesIgnored) {
+  ReadResult read = readCsv(
+      "\xEF\xBB\xBF"
+      "fax,Notes,NAME\nf1,n1,\"A, \"\"B\"\"\"\n\nf2,n2,C\n");
+  ASSERT_EQ(read.records.size(), 2u);
+  EXPECT_EQ(read.records[0].fields, (FieldTexts{"A, \"B\"", "", "", "", "", "f1"}));
+  EXPECT_EQ(read.records[1].line, 4);
+  EXPECT_EQ(read.records[1].fields[0], "C");
+  ASSERT_EQ(read.warnings.size(), 1u);
+  EXPECT_EQ(read.warnings[0].text, "column \"Notes\" is no field; ignored");
+}
+
+TEST(CsvReader, SemicolonHeaderSwitchesTheSeparator) {
+  ReadResult read = readCsv("Name;Mobile\r\n\"Ivanov, I\";+7 900\r\n");
+  ASSERT_EQ(read.records.size(), 1u);
+  EXPECT_EQ(read.records[0].fields[0], "Ivanov, I");
+  EXPECT_EQ(read.records[0].fields[1], "+7 900");
+}
+
+TEST(CsvReader, LineBreaksInsideQuotesCountForLaterLines) {
+  ReadResult read = readCsv("Name\r\n\"a\r\nb\"\r\n\"c\rd\ne\"\r\nf");
+  ASSERT_EQ(read.records.size(), 3u);
+  EXPECT_EQ(read.records[0].fields[0], "a\r\nb");
+  EXPECT_EQ(read.records[1].fields[0], "c\rd\ne");
+  EXPECT_EQ(read.records[2].line, 7);
+}
+
+class BrokenCsv : public ::testing::TestWithParam<BrokenInput> {};
+
+TEST_P(BrokenCsv, IsRefusedWithItsLine) { expectRefused(readCsv, GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenCsv,
+    ::testing::Values(
+        BrokenInput{"empty", "", 1, "no header row"},
+        BrokenInput{"no name column", "Mobile,Tel\r\n1,2\r\n", 1,
+                    "the header row has no Name column"},
+        BrokenInput{"a vCard", "BEGIN:VCARD\r\n", 1, "the header row has no Name column"},
+        BrokenInput{"twice", "Name,name\r\n", 1, "two columns named Name"},
+        BrokenInput{"too few", "Name,Mobile\r\nA,1\r\nB\r\n", 3, "1 fields where the header has 2"},
+        BrokenInput{"too many", "Name\r\nA,1\r\n", 2, "2 fields where the header has 1"},
+        BrokenInput{"open quote", "Name\r\nA\r\n\"B\r\n\r\n", 3, "a quoted field is not closed"},
+        BrokenInput{"Windows-1251", "Name\r\nAnna\r\n\xC8\xE2\xE0\xED\r\n", 3,
+                    "not UTF-8 text; save the file as CSV in UTF-8"},
+        BrokenInput{"after quote", "Name,Tel\r\n\"A\"x,1\r\n", 2,
+                    "text after the closing quote of a field"}),
+    [](const auto& info) { return testName(info.param.what); });
+
+}  // namespace
+}  // namespace mirvane

@@ -1,0 +1,66 @@
+#include "convert/options.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/exchange/sample_books.h"
+
+namespace mirvane {
+namespace {
+
+struct Good {
+  std::vector<std::string> args;
+  Format from, to;
+  std::string input, output;
+};
+
+TEST(Options, FormatsComeFromExtensionsOrFromAndTo) {
+  const std::vector<Good> cases = {
+      {{"Mirvane.bin", "out.vcf"}, Format::Bin, Format::VCard, "Mirvane.bin", "out.vcf"},
+      {{"a.CSV", "dir.v/b.Bin"}, Format::Csv, Format::Bin, "a.CSV", "dir.v/b.Bin"},
+      {{"--from", "vcf", "-", "--to=csv", "-"}, Format::VCard, Format::Csv, "-", "-"},
+      {{"--from=csv", "list.txt", "b.bin"}, Format::Csv, Format::Bin, "list.txt", "b.bin"},
+      {{"--", "-x.bin", "--y.vcf"}, Format::Bin, Format::VCard, "-x.bin", "--y.vcf"},
+  };
+  for (const Good& c : cases) {
+    Options options = parseOptions(c.args);
+    EXPECT_EQ(options.from, c.from) << c.args[0];
+    EXPECT_EQ(options.to, c.to) << c.args[0];
+    EXPECT_EQ(options.input, c.input);
+    EXPECT_EQ(options.output, c.output);
+  }
+}
+
+TEST(Options, Switches) {
+  Options options = parseOptions({"--strict", "a.vcf", "--first-100", "b.vcf", "--vcard3"});
+  EXPECT_TRUE(options.strict);
+  EXPECT_TRUE(options.firstHundred);
+  EXPECT_TRUE(options.vcard3);
+  EXPECT_EQ(parseOptions({"--help", "a.bin"}).action, Action::Help);
+  EXPECT_EQ(parseOptions({"x", "--version"}).action, Action::Version);
+}
+
+TEST(Options, BadUsage) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{}, "needs INPUT and OUTPUT"},
+      {{"a.bin"}, "needs INPUT and OUTPUT"},
+      {{"a.bin", "b.vcf", "c.csv"}, "too many files: c.csv"},
+      {{"-q", "a.bin", "b.vcf"}, "unknown option -q"},
+      {{"a.txt", "b.vcf"}, "a.txt: the name ends in none of .bin, .vcf and .csv; give --from"},
+      {{"a.bin", "vcf"}, "vcf: the name ends in none of .bin, .vcf and .csv; give --to"},
+      {{"-", "b.vcf"}, "'-' needs --from bin, vcf or csv"},
+      {{"a.bin", "--to"}, "--to needs a format"},
+      {{"--to", "pdf", "a.bin", "b"}, "--to pdf: the formats are bin, vcf and csv"},
+      {{"--vcard3", "a.bin", "b.csv"}, "--vcard3 is for vCard output only"},
+  };
+  for (const auto& [args, message] : cases) {
+    try {
+      parseOptions(args);
+      ADD_FAILURE() << message;
+    } catch (const UsageError& error) {
+      EXPECT_EQ(error.what(), message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mirvane

@@ -1,0 +1,100 @@
+"""Runs mirvane-convert and builds phone book images for its tests."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+TOOL = os.environ.get("MIRVANE_CONVERT", "")
+
+# Offset and width of each field in a 128-byte record, in field order.
+FIELDS = [(0, 16), (16, 16), (32, 32), (64, 32), (96, 16), (112, 16)]
+COLUMNS = ["Name", "Mobile", "Tel", "E_mail", "QQ", "Fax"]
+IMAGE_SIZE = 12832
+
+
+def every_byte():
+    """Records whose texts hold the bytes 0 to 255 in turn, each between
+    "<" and ">" so that no byte is trimmed."""
+    records, next_byte = [], 0
+    while next_byte < 256:
+        record = []
+        for _, width in FIELDS:
+            inner = bytes(range(next_byte, min(256, next_byte + width - 3)))
+            next_byte += len(inner)
+            record.append(b"<" + inner + b">")
+        records.append(record)
+    return records
+
+
+def image(records):
+    """The file the window saves for these records (six byte strings each)."""
+    data = bytearray(IMAGE_SIZE)
+    data[0:16] = b"Vexlomardinquist"
+    data[20] = len(records)
+    for slot, record in enumerate(records):
+        base = 32 + 128 * slot
+        for (offset, width), text in zip(FIELDS, record):
+            assert len(text) < width
+            data[base + offset] = len(text)
+            data[base + offset + 1:base + offset + 1 + len(text)] = text
+    return bytes(data)
+
+
+EVERY_BYTE = every_byte()
+
+
+def records_of(data):
+    """The records of an image up to the first empty name, as byte strings."""
+    records = []
+    for slot in range(100):
+        base = 32 + 128 * slot
+        record = [data[base + o + 1:base + o + 1 + data[base + o]] for o, _ in FIELDS]
+        if not record[0]:
+            break
+        records.append(record)
+    return records
+
+
+def cp1251(texts):
+    return [t.encode("cp1251") for t in texts]
+
+
+def run(*args, stdin=b"", stdout=subprocess.PIPE, **kwargs):
+    return subprocess.run([TOOL, *args], input=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                          timeout=30, **kwargs)
+
+
+class ToolTest(unittest.TestCase):
+    def setUp(self):
+        self._dir = tempfile.TemporaryDirectory()
+        self.dir = self._dir.name
+
+    def tearDown(self):
+        self._dir.cleanup()
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data.encode() if isinstance(data, str) else data)
+        return self.path(name)
+
+    def read(self, name):
+        with open(self.path(name), "rb") as f:
+            return f.read()
+
+    def convert(self, *args, stdin=b"", **kwargs):
+        """Runs the tool and expects success without a word on stderr."""
+        result = run(*args, stdin=stdin, **kwargs)
+        self.assertEqual(result.returncode, 0, result.stderr.decode())
+        self.assertEqual(result.stderr, b"")
+        return result
+
+
+def main():
+    global TOOL
+    TOOL = sys.argv.pop(1)
+    unittest.main()
