@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace mirvane {
 
@@ -32,6 +33,15 @@ bool sameTable(const PhoneBook& a, const PhoneBook& b) {
     for (Field field : kFields)
       if (fieldText(a, slot, field) != fieldText(b, slot, field)) return false;
   return true;
+}
+
+PhoneBook earlierBook(int records) {
+  PhoneBook book;
+  for (int slot = 1; slot <= records; ++slot)
+    for (Field field : kFields) storeField(book, slot, field, "earlier " + std::to_string(slot));
+  book.NextNo = records + 1;
+  book.SelectedNo = 7;
+  return book;
 }
 
 }  // namespace mirvane

@@ -12,6 +12,10 @@ void require(bool condition, const char* what);
 // byte exceeds its field's capacity, NextNo is 1 to 101.
 void requireInvariant(const PhoneBook& book);
 
+// A book of `records` records and a selection, for a command to replace,
+// so that whatever it leaves behind shows.
+PhoneBook earlierBook(int records);
+
 // Same NextNo, SelectedNo and texts in every field of every slot.
 bool sameTable(const PhoneBook& a, const PhoneBook& b);
 

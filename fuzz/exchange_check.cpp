@@ -7,14 +7,6 @@
 namespace mirvane {
 namespace {
 
-// Records that a conversion must replace, so that leftovers show.
-PhoneBook earlierBook() {
-  PhoneBook book;
-  for (int slot = 1; slot <= 5; ++slot)
-    for (Field field : kFields) storeField(book, slot, field, "earlier " + std::to_string(slot));
-  book.NextNo = 6;
-  return book;
-}
 
 int namedCount(const std::vector<Record>& records) {
   int named = 0;
@@ -29,7 +21,7 @@ void requireWrittenReadsBack(const PhoneBook& filled, const Reader& read, const 
   decodeBook(encodeBook(filled), book);
   ReadResult again = read(write(book));
   require(again.warnings.empty(), "what we write reads without a warning");
-  PhoneBook reread = earlierBook();
+  PhoneBook reread = earlierBook(5);
   require(fillBook(again.records, false, reread).empty(), "and fills without a warning");
   require(encodeBook(reread) == encodeBook(book), "and gives the same image");
 }
@@ -44,7 +36,7 @@ void requireSoundReading(std::string_view input, const Reader& read, const Write
     require(error.line() >= 0, "a refusal names a line or the whole file");
     return;
   }
-  PhoneBook book = earlierBook();
+  PhoneBook book = earlierBook(5);
   try {
     fillBook(result.records, false, book);
   } catch (const FormatError&) {

@@ -15,16 +15,6 @@
 namespace mirvane {
 namespace {
 
-// A book with records in it and a selection, so that an open which
-// touches what it should not shows.
-PhoneBook earlierBook() {
-  PhoneBook book;
-  for (int slot = 1; slot <= 3; ++slot)
-    for (Field field : kFields) storeField(book, slot, field, "earlier " + std::to_string(slot));
-  book.NextNo = 4;
-  book.SelectedNo = 7;
-  return book;
-}
 
 // The bytes as a file with a path, in memory: the fuzzer must not wait on
 // a disk.
@@ -44,7 +34,7 @@ std::string asFile(const std::uint8_t* data, std::size_t size) {
 void requireSavedReadsBack(const PhoneBook& book) {
   BookImage saved = encodeBook(book);
   require(saved[kCountOffset] == book.NextNo - 1, "the count byte is the record count");
-  PhoneBook reread = earlierBook();
+  PhoneBook reread = earlierBook(3);
   reread.SelectedNo = book.SelectedNo;
   openBook(asFile(saved.data(), saved.size()), reread);
   require(sameTable(reread, book), "a saved book opens to the same table");
@@ -55,7 +45,7 @@ void requireSavedReadsBack(const PhoneBook& book) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace mirvane;
-  const PhoneBook before = earlierBook();
+  const PhoneBook before = earlierBook(3);
   PhoneBook book = before;
   try {
     openBook(asFile(data, size), book);
