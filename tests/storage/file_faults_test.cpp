@@ -198,6 +198,9 @@ TEST_F(OpenFaultTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
 
 TEST_F(OpenFaultTest, NoFreeFileHandle) {
   saveBook(bookOfNames({"Vera"}), file);
+  // UBSan checks an object's type through a pipe of its own the first time
+  // it meets the type: let it meet the error while descriptors are free.
+  EXPECT_EQ(open(dir / "missing.bin"), "File not found");
   {
     ResourceLimit noHandles(RLIMIT_NOFILE, 0);
     EXPECT_EQ(open(file), "Too many open files");
