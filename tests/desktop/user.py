@@ -417,6 +417,8 @@ def close_window(program):
             window=window, client_type=screen.intern_atom("WM_PROTOCOLS"),
             data=(32, [screen.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
         window.send_event(request)
-        screen.flush()
+        # A flush is not enough: the server may not have read the request
+        # before the connection closes, and then drops it.
+        screen.sync()
     finally:
         screen.close()
