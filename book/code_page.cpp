@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "book/utf8.h"
+
 namespace mirvane {
 namespace {
 
@@ -40,38 +42,6 @@ constexpr std::array<Entry, 128> byCharacter() {
 
 constexpr std::array<Entry, 128> kByCharacter = byCharacter();
 
-// Decodes one UTF-8 sequence at `pos` and moves past it; a malformed one
-// yields U+FFFD and moves one byte.
-char32_t nextCharacter(std::string_view utf8, std::size_t& pos) {
-  auto lead = static_cast<unsigned char>(utf8[pos++]);
-  if (lead < 0x80) return lead;
-  int extra = lead >= 0xF5 ? -1 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-  if (extra < 0 || pos + extra > utf8.size()) return U'\uFFFD';
-  char32_t c = lead & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    auto next = static_cast<unsigned char>(utf8[pos + i]);
-    if ((next & 0xC0) != 0x80) return U'\uFFFD';
-    c = c << 6 | (next & 0x3F);
-  }
-  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kLeast[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return U'\uFFFD';
-  pos += extra;
-  return c;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | c >> 6));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | c >> 12));
-    out.push_back(static_cast<char>(0x80 | (c >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 }  // namespace
 
 char16_t characterOf(unsigned char byte) {
@@ -92,7 +62,7 @@ std::string utf8ToCodePage(std::string_view utf8, int* lost) {
   bytes.reserve(utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
-    char32_t c = nextCharacter(utf8, pos);
+    char32_t c = decodeUtf8(utf8, pos).value_or(U'\uFFFD');
     char byte = byteOf(c);
     if (byte == '?' && c != U'?' && lost) ++*lost;
     bytes.push_back(byte);

@@ -122,7 +122,7 @@ void requireUtf8(std::string_view text) {
 }  // namespace
 
 ReadResult readCsv(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  text = withoutByteOrderMark(text);
   requireUtf8(text);
   ReadResult result;
   Rows rows(text, separatorOf(text));

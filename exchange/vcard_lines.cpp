@@ -4,9 +4,11 @@
 #include <array>
 
 #include "book/code_page.h"
+#include "book/utf8.h"
 #include "exchange/ascii_case.h"
 #include "exchange/hex_escapes.h"
 #include "exchange/record.h"
+#include "exchange/utf8.h"
 
 namespace mirvane {
 namespace {
@@ -37,14 +39,7 @@ bool isQuotedPrintable(std::string_view logical) {
 
 std::string latin1ToUtf8(std::string_view bytes) {
   std::string utf8;
-  for (unsigned char c : bytes) {
-    if (c < 0x80) {
-      utf8.push_back(static_cast<char>(c));
-    } else {
-      utf8.push_back(static_cast<char>(0xC0 | c >> 6));
-      utf8.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
+  for (unsigned char c : bytes) appendUtf8(utf8, c);
   return utf8;
 }
 
@@ -115,7 +110,7 @@ std::vector<std::string> ContentLine::parameter(std::string_view wanted) const {
 }
 
 std::vector<LogicalLine> logicalLines(std::string_view text) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  text = withoutByteOrderMark(text);
   std::vector<LogicalLine> lines;
   PhysicalLines physical{text};
   std::string logical;
