@@ -86,12 +86,11 @@ std::string encoded(const PhoneBook& book, const Options& options) {
 
 void writeBook(const PhoneBook& book, const Options& options) {
   try {
+    std::string bytes = encoded(book, options);
     if (options.output == kStandardStream)
-      writeStandardOutput(encoded(book, options));
-    else if (options.to == Format::Bin)
-      saveBook(book, options.output);
+      writeStandardOutput(bytes);
     else
-      replaceFile(options.output, encoded(book, options));
+      replaceFile(options.output, bytes);
   } catch (const IoError& error) {
     throw Failure{kWriteFailed, shownName(options.output, "<stdout>"), 0, error.what()};
   }

@@ -13,11 +13,11 @@
 namespace mirvane {
 namespace {
 
-std::string readAll(int fd) {
+std::string readAll(Env& env, int fd) {
   std::string bytes;
   char buffer[65536];
   for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ssize_t n = env.read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throwErrno();
     if (n == 0) return bytes;
@@ -28,22 +28,17 @@ std::string readAll(int fd) {
 }  // namespace
 
 std::string readWhole(const std::string& path) {
-  if (path == "-") return readAll(STDIN_FILENO);
   Env& env = Env::posix();
+  if (path == "-") return readAll(env, STDIN_FILENO);
   FileDescriptor fd(env, env.open(path, O_RDONLY | O_CLOEXEC, 0));
   if (!fd.valid()) throwErrno();
-  std::string bytes = readAll(fd.get());
+  std::string bytes = readAll(env, fd.get());
   fd.close();
   return bytes;
 }
 
 void writeStandardOutput(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throwErrno();
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  writeAll(Env::posix(), STDOUT_FILENO, bytes);
 }
 
 void bookFromImage(std::string_view bytes, PhoneBook& book) {

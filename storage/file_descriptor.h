@@ -2,6 +2,8 @@
 // destructor is the fallback for paths that already failed.
 #pragma once
 
+#include <string_view>
+
 #include "storage/env.h"
 
 namespace mirvane {
@@ -27,5 +29,8 @@ class FileDescriptor {
   Env* env_;
   int fd_;
 };
+
+// Writes all bytes, however the system splits the write. Throws IoError.
+void writeAll(Env& env, int fd, std::string_view bytes);
 
 }  // namespace mirvane

@@ -76,10 +76,6 @@ void keepOwner(Env& env, int fd, const struct stat& old) {
   if (errno != EPERM) throwErrno();
 }
 
-TempMaker thisProcess(Env& env) {
-  return {env.hostName(), env.bootId(), env.pidNamespace(), env.pid()};
-}
-
 // A stale temporary file is one that this format names, made on this host
 // in this boot by a process of this PID namespace that is gone, and that is
 // a regular file of this user. Anything less certain stays.
@@ -99,8 +95,7 @@ bool isStaleTemp(Env& env, int folder, const std::string& name, const TempMaker&
 // steps, so a program killed between them leaves its temporary name
 // behind. Whoever saves next removes those it can prove stale. This is
 // tidying only: its failures do not fail the save.
-void removeStaleTemps(Env& env, int folder) {
-  TempMaker self = thisProcess(env);
+void removeStaleTemps(Env& env, int folder, const TempMaker& self) {
   if (self.host.empty() || self.bootId.empty() || self.pidNamespace == 0) return;
   std::vector<std::string> names;
   if (env.listFolder(folder, &names) != 0) return;
@@ -113,9 +108,10 @@ void removeStaleTemps(Env& env, int folder) {
 // hidden name at once. Until it is renamed into place, failure removes it.
 class PendingFile {
  public:
-  PendingFile(Env& env, int folder)
+  PendingFile(Env& env, int folder, const TempMaker& self)
       : env_(env),
         folder_(folder),
+        self_(self),
         fd_(env, env.openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)) {
     if (!fd_.valid()) {
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throwErrno();
@@ -138,7 +134,7 @@ class PendingFile {
   }
 
  private:
-  std::string nextName() { return tempName(thisProcess(env_), counter_++); }
+  std::string nextName() { return tempName(self_, counter_++); }
 
   void createNamed() {
     for (;;) {
@@ -164,33 +160,25 @@ class PendingFile {
 
   Env& env_;
   int folder_;
+  const TempMaker& self_;
   FileDescriptor fd_;
   std::string name_;
   unsigned counter_ = 0;
 };
-
-void writeAll(Env& env, int fd, std::string_view content) {
-  while (!content.empty()) {
-    ssize_t n = env.write(fd, content.data(), content.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throwErrno();
-    if (n == 0) throw IoError(IoKind::DiskFull);
-    content.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 }  // namespace
 
 void replaceFile(const std::string& path, std::string_view content, Env& env) {
   const std::string target = finalTarget(env, path);
   const std::string name = nameIn(target);
-  // Opened first, so that a folder which cannot be flushed refuses the
-  // save before anything has changed.
+  // Every later step works relative to this descriptor, so the folder
+  // cannot be swapped under the save.
   FileDescriptor folder = openFolder(env, target);
   std::optional<struct stat> old = replacedFile(env, folder.get(), name);
-  removeStaleTemps(env, folder.get());
+  const TempMaker self = thisProcess(env);
+  removeStaleTemps(env, folder.get(), self);
 
-  PendingFile file(env, folder.get());
+  PendingFile file(env, folder.get(), self);
   writeAll(env, file.fd(), content);
   if (old) {
     keepOwner(env, file.fd(), *old);

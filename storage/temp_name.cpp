@@ -55,6 +55,10 @@ std::vector<std::string_view> fields(std::string_view text) {
 
 }  // namespace
 
+TempMaker thisProcess(Env& env) {
+  return {env.hostName(), env.bootId(), env.pidNamespace(), env.pid()};
+}
+
 std::string tempName(const TempMaker& maker, unsigned counter) {
   return std::string(kPrefix) + hex(maker.host) + "." + maker.bootId + "." +
          std::to_string(maker.pidNamespace) + "." + std::to_string(maker.pid) + "." +

@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "storage/env.h"
+
 namespace mirvane {
 
 // The process that made a temporary file.
@@ -32,6 +34,9 @@ struct TempMaker {
 
   bool operator==(const TempMaker&) const = default;
 };
+
+// This process, as the names of its temporary files give it.
+TempMaker thisProcess(Env& env);
 
 std::string tempName(const TempMaker& maker, unsigned counter);
 

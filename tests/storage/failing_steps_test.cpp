@@ -4,7 +4,6 @@
 // names the failure. Once the new file has been renamed into place the old
 // one is gone; a failure after that is still reported.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +16,7 @@
 #include "storage/temp_name.h"
 #include "storage/text_export.h"
 #include "tests/book/book_builder.h"
+#include "tests/storage/dead_pid.h"
 #include "tests/storage/failure_of.h"
 #include "tests/storage/faulty_env.h"
 #include "tests/storage/file_bytes.h"
@@ -63,11 +63,9 @@ std::vector<Step> namedSteps() {
 
 // A temporary file left by a save that was killed.
 std::string staleTempName() {
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  Env& env = Env::posix();
-  return tempName({env.hostName(), env.bootId(), env.pidNamespace(), child}, 0);
+  TempMaker maker = thisProcess(Env::posix());
+  maker.pid = deadPid();
+  return tempName(maker, 0);
 }
 
 bool sameTable(const PhoneBook& a, const PhoneBook& b) {

@@ -39,8 +39,8 @@ struct ErrnoCase {
   const char* text;
 };
 
-// System errors whose numbers equal an old code (EIO is 5, EINTR 4, ESRCH
-// 3) read as the system's own "I/O error N" and never as that code's kind.
+// System errors whose numbers happen to equal another message's number (EIO
+// is 5, EINTR 4, ESRCH 3) still read as the system's own "I/O error N".
 const ErrnoCase kErrnoCases[] = {
     {ENOENT, IoKind::FileNotFound, "File not found"},
     {ENOTDIR, IoKind::InvalidFilename, "Invalid filename"},

@@ -14,6 +14,7 @@
 #include "storage/phonebook_file.h"
 #include "storage/temp_name.h"
 #include "tests/book/book_builder.h"
+#include "tests/storage/dead_pid.h"
 #include "tests/storage/faulty_env.h"
 #include "tests/storage/file_bytes.h"
 #include "tests/storage/temp_dir.h"
@@ -23,18 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TempMaker self() {
-  Env& env = Env::posix();
-  return {env.hostName(), env.bootId(), env.pidNamespace(), env.pid()};
-}
-
-// A process id that was in use a moment ago and is free now.
-pid_t deadPid() {
-  pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
-}
+TempMaker self() { return thisProcess(Env::posix()); }
 
 TempMaker deadProcess(std::string host = self().host) {
   TempMaker maker = self();
