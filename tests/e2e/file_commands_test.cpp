@@ -12,6 +12,8 @@
 #include <string>
 
 #include "tests/e2e/commands_fixture.h"
+#include "storage/temp_name.h"
+#include "tests/storage/dead_pid.h"
 #include "tests/storage/pipe_writer.h"
 
 namespace mirvane {
@@ -296,12 +298,13 @@ TEST_F(FileCommandsTest, SaveRefusesAFileWithSeveralNames) {
   EXPECT_EQ(fs::hard_link_count(at("Mirvane.bin")), 2u);
 }
 
-// Names that merely look like a save's temporary file are the user's.
+// Names that merely look like a stale temporary file of this host are the
+// user's.
 TEST_F(FileCommandsTest, SaveLeavesFilesThatOnlyLookLikeItsOwn) {
-  char host[256] = {};
-  ::gethostname(host, sizeof host - 1);
-  const std::string lookalikes[] = {".mirvane-" + std::string(host) + "-0123456789",
-                                    ".mirvane-" + std::string(host) + "-99999999-0"};
+  TempMaker gone = thisProcess(Env::posix());
+  gone.pid = deadPid();
+  const std::string stale = tempName(gone, 0);
+  const std::string lookalikes[] = {stale + ".bak", stale + "0"};
   for (const std::string& name : lookalikes) writeFile(at(name.c_str()), "the user's");
   add(kAnna);
   run(4);
