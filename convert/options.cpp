@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "exchange/ascii_case.h"
+
 namespace mirvane {
 namespace {
 
@@ -11,15 +13,6 @@ constexpr std::array<std::pair<std::string_view, Format>, 3> kFormats = {{
     {"vcf", Format::VCard},
     {"csv", Format::Csv},
 }};
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i] >= 'A' && a[i] <= 'Z' ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (x != b[i]) return false;
-  }
-  return true;
-}
 
 // The side's format: given with --from or --to, else from the extension.
 Format formatOf(const std::string& path, const std::optional<Format>& given,
@@ -65,7 +58,7 @@ const char* const kUsage =
 
 std::optional<Format> formatNamed(std::string_view name) {
   for (const auto& [text, format] : kFormats)
-    if (equalsIgnoringCase(name, text)) return format;
+    if (lowerCase(name) == text) return format;
   return std::nullopt;
 }
 

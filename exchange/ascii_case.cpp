@@ -15,4 +15,8 @@ std::string shifted(std::string_view text, char from, char to) {
 std::string lowerCase(std::string_view text) { return shifted(text, 'A', 'a'); }
 std::string upperCase(std::string_view text) { return shifted(text, 'a', 'A'); }
 
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return lowerCase(text.substr(0, prefix.size())) == prefix;
+}
+
 }  // namespace mirvane

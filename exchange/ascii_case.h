@@ -10,4 +10,7 @@ namespace mirvane {
 std::string lowerCase(std::string_view text);
 std::string upperCase(std::string_view text);
 
+// Whether text begins with prefix, which is given in lower case.
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix);
+
 }  // namespace mirvane

@@ -6,7 +6,7 @@ namespace {
 int hexValue(char c) {
   if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
   std::size_t at = kHexDigits.find(c);
-  return at == std::string_view::npos || c == '\0' ? -1 : static_cast<int>(at);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
 }
 
 }  // namespace

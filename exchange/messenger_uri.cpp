@@ -1,5 +1,6 @@
 #include "exchange/messenger_uri.h"
 
+#include "exchange/ascii_case.h"
 #include "exchange/hex_escapes.h"
 #include "exchange/mapping.h"
 
@@ -28,11 +29,7 @@ std::string messengerUri(std::string_view number) {
 }
 
 std::optional<std::string> messengerNumber(std::string_view uri) {
-  if (uri.size() < kMessengerScheme.size()) return std::nullopt;
-  for (std::size_t i = 0; i < kMessengerScheme.size(); ++i) {
-    char c = uri[i] >= 'A' && uri[i] <= 'Z' ? static_cast<char>(uri[i] - 'A' + 'a') : uri[i];
-    if (c != kMessengerScheme[i]) return std::nullopt;
-  }
+  if (!startsWithIgnoringCase(uri, kMessengerScheme)) return std::nullopt;
   return decodeHexEscapes(uri.substr(kMessengerScheme.size()), '%');
 }
 

@@ -55,10 +55,6 @@ std::optional<Field> telField(const ContentLine& line) {
   return std::nullopt;
 }
 
-bool startsWith(std::string_view text, std::string_view prefix) {
-  return lowerCase(text.substr(0, prefix.size())) == prefix;
-}
-
 // The name from N when a card has no FN: family, given and additional
 // names, as a Russian phone book lists them.
 std::string nameFromComponents(const std::vector<std::string>& parts) {
@@ -88,7 +84,7 @@ class Card {
     } else if (name == "TEL") {
       std::optional<Field> field = telField(line);
       std::string value = text(line, field.value_or(Field::Mobile));
-      if (isUri(line) && startsWith(value, "tel:")) value.erase(0, 4);
+      if (isUri(line) && startsWithIgnoringCase(value, "tel:")) value.erase(0, 4);
       if (field) {
         add(*field, value, line);
       } else {

@@ -1,5 +1,6 @@
 #include "fuzz/exchange_check.h"
 
+#include "book/code_page.h"
 #include "exchange/book_records.h"
 #include "fuzz/check.h"
 #include "storage/phonebook_file.h"
@@ -7,10 +8,10 @@
 namespace mirvane {
 namespace {
 
-
+// Contacts whose name is still there once it is in the book's code page.
 int namedCount(const std::vector<Record>& records) {
   int named = 0;
-  for (const Record& r : records) named += !r.fields[0].empty();
+  for (const Record& r : records) named += !trimmed(utf8ToCodePage(r.fields[0])).empty();
   return named;
 }
 

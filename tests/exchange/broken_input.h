@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "exchange/record.h"
+#include "tests/book/case_name.h"
 
 namespace mirvane {
 

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "not UTF-8 text; save the file as CSV in UTF-8"},
         BrokenInput{"after quote", "Name,Tel\r\n\"A\"x,1\r\n", 2,
                     "text after the closing quote of a field"}),
-    [](const auto& info) { return testName(info.param.what); });
+    [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace
 }  // namespace mirvane

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/exchange/sample_books.h"
-
 namespace mirvane {
 namespace {
 

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Books, RoundTrip,
                          ::testing::Combine(::testing::ValuesIn(sampleBooks()),
                                             ::testing::ValuesIn(formats())),
                          [](const auto& info) {
-                           return testName(std::get<0>(info.param).what + " " +
+                           return caseName(std::get<0>(info.param).what + " " +
                                            std::get<1>(info.param).what);
                          });
 

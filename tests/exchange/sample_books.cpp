@@ -1,7 +1,5 @@
 #include "tests/exchange/sample_books.h"
 
-#include <cctype>
-
 #include "book/code_page.h"
 #include "tests/book/book_builder.h"
 
@@ -42,12 +40,6 @@ PhoneBook awkwardBook() {
 }
 
 }  // namespace
-
-std::string testName(const std::string& what) {
-  std::string name;
-  for (char c : what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-  return name;
-}
 
 std::string cp1251(const std::string& utf8) { return utf8ToCodePage(utf8); }
 

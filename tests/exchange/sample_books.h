@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book/table.h"
+#include "tests/book/case_name.h"
 
 namespace mirvane {
 
@@ -18,9 +19,6 @@ struct SampleBook {
 inline void PrintTo(const SampleBook& sample, std::ostream* os) { *os << sample.what; }
 
 std::vector<SampleBook> sampleBooks();
-
-// A description as a test name.
-std::string testName(const std::string& what);
 
 // Windows-1251 bytes of a UTF-8 text, for readable expectations.
 std::string cp1251(const std::string& utf8);

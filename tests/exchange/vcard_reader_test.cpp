@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "a parameter's quotes are not closed"},
         BrokenInput{"version", "BEGIN:VCARD\r\nVERSION:5.0\r\nEND:VCARD\r\n", 2,
                     "vCard version \"5.0\" is not one of 2.1, 3.0 and 4.0"}),
-    [](const auto& info) { return testName(info.param.what); });
+    [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace
 }  // namespace mirvane

@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoldCase{"a three-octet character moves whole",
                  std::string(73, 'd') + "€€",
                  {std::string(73, 'd'), " €€"}}),
-    [](const auto& info) { return testName(info.param.what); });
+    [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace
 }  // namespace mirvane
