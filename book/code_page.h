@@ -1,14 +1,13 @@
 // The table and the files hold Windows-1251 bytes, the code page of the
-// Russian-language systems the phone books come from. The table below is
-// the code page itself, so no machine's converters are needed.
+// Russian-language systems the phone books come from. The table in
+// code_page.cpp is the code page itself, so no machine's converters are
+// needed.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace mirvane {
-
-constexpr const char* kCodePage = "CP1251";
 
 // Every byte has a character: 0x98, which the code page leaves undefined,
 // stands for U+0098, so all 256 bytes come back unchanged.

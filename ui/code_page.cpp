@@ -1,5 +1,7 @@
 #include "ui/code_page.h"
 
+#include "book/code_page.h"
+
 namespace mirvane {
 
 QString fromCodePage(std::string_view bytes) {

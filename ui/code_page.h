@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "book/code_page.h"
-
 namespace mirvane {
 
 QString fromCodePage(std::string_view bytes);

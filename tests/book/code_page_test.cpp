@@ -10,6 +10,8 @@
 namespace mirvane {
 namespace {
 
+constexpr const char* kCodePage = "CP1251";
+
 TEST(CodePage, MatchesTheSystemsConverter) {
   iconv_t cd = iconv_open("UTF-16LE", kCodePage);
   if (cd == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "this system has no " << kCodePage;
