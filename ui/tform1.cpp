@@ -8,16 +8,12 @@
 #include "storage/text_export.h"
 #include "ui/code_page.h"
 #include "ui/dialogs.h"
+#include "ui/grid_columns.h"
 #include "ui_tform1.h"
 
 namespace mirvane {
-namespace {
 
-constexpr std::array<int, StringGrid::kColumns> kColumnWidths = {30, 70, 70, 80, 80, 60, 60};
-constexpr std::array<const char*, StringGrid::kColumns> kHeadings = {
-    "No.", "Name", "Mobile", "Tel", "E_mail", "QQ", "Fax"};
-
-}  // namespace
+static_assert(kColumnWidths.size() == StringGrid::kColumns);
 
 TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), dialogs_(dialogs) {

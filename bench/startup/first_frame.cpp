@@ -57,15 +57,11 @@ void watch(QWidget& window, bool hold) {
   });
 }
 
-void quitAfterFirstFrame(QWidget& window) { watch(window, false); }
-
-void holdAfterFirstFrame(QWidget& window) { watch(window, true); }
-
 }  // namespace
 
-FirstFrameHook firstFrameHook(int argc, char** argv) {
-  return argc == 2 && std::strcmp(argv[1], "--hold") == 0 ? holdAfterFirstFrame
-                                                           : quitAfterFirstFrame;
+std::function<void(QWidget&)> firstFrameHook(int argc, char** argv) {
+  bool hold = argc == 2 && std::strcmp(argv[1], "--hold") == 0;
+  return [hold](QWidget& window) { watch(window, hold); };
 }
 
 }  // namespace mirvane

@@ -3,11 +3,11 @@
 // started with "--hold", stays so that the frame can be photographed.
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace mirvane {
-
-using FirstFrameHook = void (*)(QWidget& window);
 
 // A hook to run on the window before it is shown. It prints
 // "first_frame_ns N", N on CLOCK_MONOTONIC, after the window's first paint
@@ -15,6 +15,6 @@ using FirstFrameHook = void (*)(QWidget& window);
 // "--hold", it prints "window_id N", the window's X id, too and keeps the
 // window up. Either way the program ends ten seconds after the start, with
 // exit code 2 when no frame came.
-FirstFrameHook firstFrameHook(int argc, char** argv);
+std::function<void(QWidget&)> firstFrameHook(int argc, char** argv);
 
 }  // namespace mirvane

@@ -8,11 +8,12 @@
 #include <QWidget>
 
 #include "bench/startup/first_frame.h"
+#include "ui/grid_columns.h"
 
 namespace mirvane {
 namespace {
 
-enum class Look { Button, Group, Header };
+enum class Look { Button, Group };
 
 struct Caption {
   QRect rect;
@@ -40,13 +41,6 @@ const Caption kCaptions[] = {
     {{215, 32, 62, 16}, "E-mail:", Look::Group, kLeft},
     {{215, 64, 62, 16}, "ICQ:", Look::Group, kLeft},
     {{215, 96, 62, 16}, "Факс:", Look::Group, kLeft},
-    {{106, 130, 26, 24}, "No.", Look::Header, kLeft},
-    {{136, 130, 66, 24}, "Name", Look::Header, kLeft},
-    {{206, 130, 66, 24}, "Mobile", Look::Header, kLeft},
-    {{276, 130, 76, 24}, "Tel", Look::Header, kLeft},
-    {{356, 130, 76, 24}, "E_mail", Look::Header, kLeft},
-    {{436, 130, 56, 24}, "QQ", Look::Header, kLeft},
-    {{496, 130, 56, 24}, "Fax", Look::Header, kLeft},
 };
 
 const QRect kEdits[] = {{105, 24, 105, 21}, {105, 56, 105, 21}, {105, 88, 105, 21},
@@ -56,8 +50,8 @@ const QRect kGrid(100, 128, 477, 171);
 const QRect kCells(102, 130, 458, 168);  // inside the grid's frame, left of its scroll bar
 const QRect kScrollBar(560, 130, 16, 168);
 const QRect kCurrentCell(132, 154, 69, 23);
-constexpr int kColumnEdges[] = {132, 202, 272, 352, 432, 492, 552};
 constexpr int kRowHeight = 24;
+constexpr int kHeadingIndent = 4;
 
 class Twin : public QWidget {
  public:
@@ -77,43 +71,45 @@ class Twin : public QWidget {
       p.drawRect(edit.adjusted(0, 0, -1, -1));
     }
     drawGrid(p, pal);
-    drawCaptions(p, pal);
+    drawHeadings(p, pal);
+    drawCaptions(p);
   }
 
  private:
   void drawGrid(QPainter& p, const QPalette& pal) {
     p.fillRect(kCells, pal.base());
     p.fillRect(kCells.left(), kCells.top(), kCells.width(), kRowHeight, pal.button());
-    p.fillRect(kCells.left(), kCells.top(), kColumnEdges[0] - kCells.left(), kCells.height(),
-               pal.button());
+    p.fillRect(kCells.left(), kCells.top(), kColumnWidths[0], kCells.height(), pal.button());
     p.fillRect(kCurrentCell, pal.highlight());
     p.fillRect(kScrollBar, pal.button());
     p.setPen(pal.mid().color());
-    for (int x : kColumnEdges) p.drawLine(x - 1, kCells.top(), x - 1, kCells.bottom());
+    int right = kCells.left();
+    for (int width : kColumnWidths) {
+      right += width;
+      p.drawLine(right - 1, kCells.top(), right - 1, kCells.bottom());
+    }
     for (int y = kCells.top() + kRowHeight; y < kCells.bottom(); y += kRowHeight)
-      p.drawLine(kCells.left(), y - 1, kColumnEdges[6] - 1, y - 1);
+      p.drawLine(kCells.left(), y - 1, right - 1, y - 1);
     p.setPen(pal.dark().color());
     p.drawRect(kGrid);
   }
 
-  void drawCaptions(QPainter& p, const QPalette& pal) {
-    const QFont large(QStringLiteral("MS Sans Serif"), 10);
-    const QFont small(QStringLiteral("MS Sans Serif"), 8);
+  void drawHeadings(QPainter& p, const QPalette& pal) {
+    p.setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    p.setPen(pal.windowText().color());
+    int left = kCells.left();
+    for (std::size_t col = 0; col < kColumnWidths.size(); ++col) {
+      QRect rect(left + kHeadingIndent, kCells.top(), kColumnWidths[col] - kHeadingIndent,
+                 kRowHeight);
+      p.drawText(rect, kLeft, QString::fromLatin1(kHeadings[col]));
+      left += kColumnWidths[col];
+    }
+  }
+
+  void drawCaptions(QPainter& p) {
+    p.setFont(QFont(QStringLiteral("MS Sans Serif"), 10));
     for (const Caption& caption : kCaptions) {
-      switch (caption.look) {
-        case Look::Button:
-          p.setFont(large);
-          p.setPen(QColor(0, 255, 255));
-          break;
-        case Look::Group:
-          p.setFont(large);
-          p.setPen(QColor(0, 0, 255));
-          break;
-        case Look::Header:
-          p.setFont(small);
-          p.setPen(pal.windowText().color());
-          break;
-      }
+      p.setPen(caption.look == Look::Button ? QColor(0, 255, 255) : QColor(0, 0, 255));
       p.drawText(caption.rect, caption.align, QString::fromUtf8(caption.text));
     }
   }
