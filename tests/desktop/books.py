@@ -4,13 +4,7 @@ A record is a tuple of six texts: name, mobile, home number, e-mail,
 messenger number, fax; ASCII here, so one byte a character.
 """
 
-SIGNATURE = b"Vexlomardinquist"
-FILE_SIZE = 12832
-SLOTS = 100
-SLOT_SIZE = 128
-HEADER_SIZE = 32
-COUNT_OFFSET = 20
-FIELD_WIDTHS = (16, 16, 32, 32, 16, 16)  # a length byte, then the text
+import phonebook_image
 
 EMPTY = ("",) * 6
 
@@ -21,31 +15,13 @@ def record(*texts):
 
 def image(records):
     """The phone book file of these records, as the program writes it."""
-    header = bytearray(HEADER_SIZE)
-    header[:16] = SIGNATURE
-    header[COUNT_OFFSET] = len(records)
-    slots = bytearray(SLOTS * SLOT_SIZE)
-    for slot, texts in enumerate(records):
-        offset = slot * SLOT_SIZE
-        for text, width in zip(texts, FIELD_WIDTHS):
-            data = text.encode("ascii")
-            slots[offset:offset + 1 + len(data)] = bytes([len(data)]) + data
-            offset += width
-    return bytes(header + slots)
+    return phonebook_image.image([[text.encode("ascii") for text in texts] for texts in records])
 
 
 def slots_of(data):
     """The six texts of every slot of a phone book file."""
-    slots = []
-    for slot in range(SLOTS):
-        offset = HEADER_SIZE + slot * SLOT_SIZE
-        texts = []
-        for width in FIELD_WIDTHS:
-            length = data[offset]
-            texts.append(data[offset + 1:offset + 1 + length].decode("ascii", "replace"))
-            offset += width
-        slots.append(tuple(texts))
-    return slots
+    return [tuple(text.decode("ascii", "replace") for text in texts)
+            for texts in phonebook_image.slots_of(data)]
 
 
 def export(records):

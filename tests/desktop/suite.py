@@ -17,6 +17,7 @@ import time
 import traceback
 
 import books
+import phonebook_image
 import user
 from books import record
 from user import Failure
@@ -196,13 +197,13 @@ def save(program, executable):
     user.answer(program, user.expect_message(program, "Success save"), "OK")
     user.expect_book(program, [ANNA, BORIS], "saving")
     data = written(program, "Mirvane.bin")
-    if len(data) != books.FILE_SIZE:
-        raise Failure(f"Mirvane.bin: expected {books.FILE_SIZE} bytes, saw {len(data)}")
-    header = (data[:16], data[books.COUNT_OFFSET])
-    if header != (books.SIGNATURE, 2):
+    if len(data) != phonebook_image.FILE_SIZE:
+        raise Failure(f"Mirvane.bin: expected {phonebook_image.FILE_SIZE} bytes, saw {len(data)}")
+    header = (data[:16], data[phonebook_image.COUNT_OFFSET])
+    if header != (phonebook_image.SIGNATURE, 2):
         raise Failure(f"Mirvane.bin's signature and count: expected "
-                      f"{(books.SIGNATURE, 2)}, saw {header}")
-    expected = [ANNA, BORIS] + [books.EMPTY] * (books.SLOTS - 2)
+                      f"{(phonebook_image.SIGNATURE, 2)}, saw {header}")
+    expected = [ANNA, BORIS] + [books.EMPTY] * (phonebook_image.SLOTS - 2)
     for slot, (seen, wanted) in enumerate(zip(books.slots_of(data), expected), 1):
         if seen != wanted:
             raise Failure(f"Mirvane.bin's slot {slot}: expected {wanted}, saw {seen}")

@@ -15,6 +15,7 @@ from dataclasses import dataclass
 import pyatspi
 from Xlib import X, display, protocol
 
+import books
 from launch import Failure, in_own_group
 
 # The program answers in a fraction of a second; this leaves room for a
@@ -88,10 +89,8 @@ def start(executable, folder, log, read_only=False):
         program.app = await_value("an accessible application of the program's process",
                                   lambda: application_of(process.pid))
         await_value("the main window in the accessible tree", lambda: main_window(program))
-        program.window = int(await_value(
-            "an X window captioned " + CAPTION,
-            lambda: run("xdotool", "search", "--all", "--onlyvisible", "--pid",
-                        str(process.pid), "--name", "^Mirvane ").split()[0]))
+        program.window = await_value("an X window captioned " + CAPTION,
+                                     lambda: next(iter(windows(program, "^Mirvane ")), None))
         if not WINDOW_MANAGER:
             # Nothing else gives the window the keyboard.
             run("xdotool", "windowfocus", "--sync", str(program.window))
@@ -266,15 +265,11 @@ def grid_rows(program, count):
 
 def expect_book(program, records, after):
     """The grid shows records in its first rows and an empty row after them."""
-    expected = [pad(record) for record in records] + [("",) * 6]
+    expected = list(records) + [books.EMPTY]
     try:
         expect(f"the grid after {after}", lambda: grid_rows(program, len(expected)), expected)
     finally:
         expect_running(program, after)  # the clearer failure, should it have ended
-
-
-def pad(record):
-    return tuple(record) + ("",) * (6 - len(record))
 
 
 def select_last_row(program):

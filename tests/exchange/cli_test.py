@@ -7,10 +7,11 @@ import signal
 import subprocess
 
 import tool
-from tool import EVERY_BYTE, ToolTest, cp1251, image, run
+from phonebook_image import FIELD_WIDTHS, image
+from tool import EVERY_BYTE, ToolTest, cp1251, run
 
 FULL = [[b"Contact %d" % n] + [b"%d" % n + b"y" * (w - 1 - len(b"%d" % n))
-                               for _, w in tool.FIELDS[1:]] for n in range(1, 101)]
+                               for w in FIELD_WIDTHS[1:]] for n in range(1, 101)]
 BOOKS = {"empty": [], "every byte": EVERY_BYTE, "full": FULL,
          "Cyrillic": [cp1251(["Иванов Иван", "+7 900", "", "я@пример.рф", "", ""])]}
 

@@ -8,7 +8,8 @@ import urllib.parse
 import vobject
 
 import tool
-from tool import COLUMNS, ToolTest, cp1251, image, records_of
+from phonebook_image import FIELD_WIDTHS, image
+from tool import COLUMNS, ToolTest, cp1251, records_of
 
 # Texts a phone book holds, with what the formats must escape or fold.
 SAMPLE = [
@@ -19,7 +20,7 @@ SAMPLE = [
      "ЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁЁ", "№№№№№№№№№№№№№№№", "€€€€€€€€€€€€€€€"],
     ["Only a name", "", "", "", "", ""],
 ]
-FULL = [["Contact %d" % n] + ["%d" % n + "x" * (w - 1 - len(str(n))) for _, w in tool.FIELDS[1:]]
+FULL = [["Contact %d" % n] + ["%d" % n + "x" * (w - 1 - len(str(n))) for w in FIELD_WIDTHS[1:]]
         for n in range(1, 101)]
 BOOKS = {"sample": SAMPLE, "full": FULL}
 

@@ -1,4 +1,4 @@
-"""Runs mirvane-convert and builds phone book images for its tests."""
+"""Runs mirvane-convert for its tests, and the records they use."""
 
 import os
 import subprocess
@@ -6,12 +6,11 @@ import sys
 import tempfile
 import unittest
 
-TOOL = os.environ.get("MIRVANE_CONVERT", "")
+from phonebook_image import FIELD_WIDTHS, slots_of
 
-# Offset and width of each field in a 128-byte record, in field order.
-FIELDS = [(0, 16), (16, 16), (32, 32), (64, 32), (96, 16), (112, 16)]
+TOOL = None  # the executable, given to main() as the first argument
+
 COLUMNS = ["Name", "Mobile", "Tel", "E_mail", "QQ", "Fax"]
-IMAGE_SIZE = 12832
 
 
 def every_byte():
@@ -20,26 +19,12 @@ def every_byte():
     records, next_byte = [], 0
     while next_byte < 256:
         record = []
-        for _, width in FIELDS:
+        for width in FIELD_WIDTHS:
             inner = bytes(range(next_byte, min(256, next_byte + width - 3)))
             next_byte += len(inner)
             record.append(b"<" + inner + b">")
         records.append(record)
     return records
-
-
-def image(records):
-    """The file the window saves for these records (six byte strings each)."""
-    data = bytearray(IMAGE_SIZE)
-    data[0:16] = b"Vexlomardinquist"
-    data[20] = len(records)
-    for slot, record in enumerate(records):
-        base = 32 + 128 * slot
-        for (offset, width), text in zip(FIELDS, record):
-            assert len(text) < width
-            data[base + offset] = len(text)
-            data[base + offset + 1:base + offset + 1 + len(text)] = text
-    return bytes(data)
 
 
 EVERY_BYTE = every_byte()
@@ -48,12 +33,10 @@ EVERY_BYTE = every_byte()
 def records_of(data):
     """The records of an image up to the first empty name, as byte strings."""
     records = []
-    for slot in range(100):
-        base = 32 + 128 * slot
-        record = [data[base + o + 1:base + o + 1 + data[base + o]] for o, _ in FIELDS]
-        if not record[0]:
+    for slot in slots_of(data):
+        if not slot[0]:
             break
-        records.append(record)
+        records.append(list(slot))
     return records
 
 
