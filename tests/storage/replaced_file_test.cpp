@@ -78,6 +78,7 @@ TEST_P(ReplacedFileTest, ThroughALinkReplacesItsTargetAndKeepsTheLink) {
 }
 
 TEST_P(ReplacedFileTest, KeepsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
   const std::string file = dir / GetParam().fileName;
   writeBytes(file, earlier);
   ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
