@@ -4,9 +4,8 @@
 #include <iostream>
 
 #include "convert/whole_files.h"
-#include "exchange/book_records.h"
 #include "exchange/csv.h"
-#include "exchange/vcard_reader.h"
+#include "exchange/import.h"
 #include "exchange/vcard_writer.h"
 #include "storage/io_error.h"
 #include "storage/phonebook_file.h"
@@ -45,11 +44,13 @@ void reportWarnings(std::vector<Warning> warnings, const Options& options,
 }
 
 void readText(const Options& options, const std::string& file, PhoneBook& book) {
-  std::string text = readWhole(options.input);
-  ReadResult read = options.from == Format::VCard ? readVCards(text) : readCsv(text);
-  std::vector<Warning> warnings = fillBook(read.records, options.firstHundred, book);
-  warnings.insert(warnings.end(), read.warnings.begin(), read.warnings.end());
-  reportWarnings(std::move(warnings), options, file);
+  ImportOptions import{options.firstHundred, TextEncoding::Detect};
+  Import read = importContacts(readWhole(options.input),
+                               options.from == Format::VCard ? ContactFormat::VCard
+                                                             : ContactFormat::Csv,
+                               import);
+  book = read.book;
+  reportWarnings(std::move(read.warnings), options, file);
 }
 
 PhoneBook readBook(const Options& options) {

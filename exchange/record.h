@@ -14,10 +14,25 @@ namespace mirvane {
 
 using FieldTexts = std::array<std::string, kFieldCount>;
 
+// A number whose type names no field of its own (work, main, voice, a
+// label of the user's, none at all). It takes the first empty of Mobile
+// and Tel when the book is filled, and is dropped with a warning only when
+// both are taken.
+struct OtherNumber {
+  int line = 0;
+  std::string text;   // UTF-8, as the file wrote it
+  std::string label;  // the type as the file named it, for messages; may be empty
+};
+
 struct Record {
   int line = 0;  // where the contact begins in its file
   FieldTexts fields;
+  std::vector<OtherNumber> otherNumbers;  // in file order
 };
+
+// How the bytes of a vCard or CSV file are taken: as UTF-8, as the book's
+// own code page, or UTF-8 unless they are not valid UTF-8.
+enum class TextEncoding { Detect, Utf8, Windows1251 };
 
 // Something that does not stop the conversion: a value dropped, a text
 // changed. `text` names the contact and the field.

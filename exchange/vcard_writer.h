@@ -7,7 +7,7 @@
 
 namespace mirvane {
 
-enum class VCardVersion { V3, V4 };  // RFC 2426, RFC 6350
+enum class VCardVersion { V21, V3, V4 };  // vCard 2.1, RFC 2426, RFC 6350
 
 // UTF-8, CRLF line ends, lines folded at 75 octets between characters.
 // Empty fields are left out.

@@ -1,0 +1,39 @@
+#include "storage/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "storage/file_descriptor.h"
+#include "storage/io_error.h"
+
+namespace mirvane {
+
+std::string readToEnd(int fd, Env& env) {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = env.read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throwErrno();
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+std::string readWholeFile(const std::string& path, Readable readable, Env& env) {
+  // Non-blocking, so that a pipe refused below never blocks the open.
+  const int nonBlocking = readable == Readable::RegularOnly ? O_NONBLOCK : 0;
+  FileDescriptor fd(env, env.open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | nonBlocking, 0));
+  if (!fd.valid()) throwErrno();
+  struct stat st;
+  if (env.fstat(fd.get(), &st) != 0) throwErrno();
+  if (readable == Readable::RegularOnly && !S_ISREG(st.st_mode))
+    throw IoError(IoKind::AccessDenied);
+  std::string bytes = readToEnd(fd.get(), env);
+  fd.close();
+  return bytes;
+}
+
+}  // namespace mirvane
