@@ -19,6 +19,6 @@ std::string writeCsv(const PhoneBook& book);
 // field empty. The separator is the comma, or the semicolon when the
 // header uses that, as spreadsheets in some languages write. Lines end
 // with CRLF, LF or CR; a leading BOM is skipped. Throws FormatError.
-ReadResult readCsv(std::string_view text);
+ReadResult readCsv(std::string_view text, TextEncoding encoding = TextEncoding::Detect);
 
 }  // namespace mirvane

@@ -121,7 +121,7 @@ void requireUtf8(std::string_view text) {
 
 }  // namespace
 
-ReadResult readCsv(std::string_view text) {
+ReadResult readCsv(std::string_view text, TextEncoding /*encoding*/) {
   text = withoutByteOrderMark(text);
   requireUtf8(text);
   ReadResult result;

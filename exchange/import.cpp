@@ -9,7 +9,8 @@
 namespace mirvane {
 
 Import importContacts(std::string_view bytes, ContactFormat format, const ImportOptions& options) {
-  ReadResult read = format == ContactFormat::VCard ? readVCards(bytes) : readCsv(bytes);
+  ReadResult read = format == ContactFormat::VCard ? readVCards(bytes, options.encoding)
+                                                    : readCsv(bytes, options.encoding);
   Import result;
   result.found = static_cast<int>(read.records.size());
   result.warnings = fillBook(read.records, options.firstHundred, result.book);

@@ -173,7 +173,7 @@ bool beginsCard(const LogicalLine& logical) { return upperCase(logical.text) == 
 
 }  // namespace
 
-ReadResult readVCards(std::string_view text) {
+ReadResult readVCards(std::string_view text, TextEncoding /*encoding*/) {
   ReadResult result;
   std::optional<Card> card;
   for (const LogicalLine& logical : logicalLines(text)) {

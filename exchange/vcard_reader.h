@@ -11,6 +11,6 @@ namespace mirvane {
 // or TYPE=pref), else the first, and warns of the others. A value with no
 // field is dropped with a warning; properties that no field maps to are
 // passed over. Throws FormatError for text that is not a vCard file.
-ReadResult readVCards(std::string_view text);
+ReadResult readVCards(std::string_view text, TextEncoding encoding = TextEncoding::Detect);
 
 }  // namespace mirvane
