@@ -135,7 +135,7 @@ ReadResult readCsv(std::string_view text, TextEncoding /*encoding*/) {
       throw FormatError(row.line, std::to_string(row.cells.size()) +
                                       " fields where the header has " +
                                       std::to_string(columns.size()));
-    Record record{row.line, {}};
+    Record record{row.line, {}, {}};
     for (std::size_t i = 0; i < columns.size(); ++i)
       if (columns[i])
         record.fields[static_cast<std::size_t>(*columns[i])] = std::move(row.cells[i]);

@@ -106,7 +106,7 @@ class Card {
   }
 
   Record finish(int ordinal, std::vector<Warning>& warnings) {
-    Record record{begin_, {}};
+    Record record{begin_, {}, {}};
     if (candidates_[0].empty()) candidates_[0] = std::move(namesFromN_);
     std::vector<Note> dropped;
     for (Field field : kFields) {

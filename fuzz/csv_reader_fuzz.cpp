@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace mirvane;
-  requireSoundReading({reinterpret_cast<const char*>(data), size}, readCsv, writeCsv);
+  requireSoundReading({reinterpret_cast<const char*>(data), size},
+                      [](std::string_view text) { return readCsv(text); }, writeCsv);
   return 0;
 }

@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace mirvane;
-  requireSoundReading({reinterpret_cast<const char*>(data), size}, readVCards,
+  requireSoundReading({reinterpret_cast<const char*>(data), size},
+                      [](std::string_view text) { return readVCards(text); },
                       [](const PhoneBook& book) { return writeVCards(book, VCardVersion::V4); });
   return 0;
 }

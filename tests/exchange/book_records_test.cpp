@@ -9,7 +9,7 @@
 namespace mirvane {
 namespace {
 
-Record record(int line, FieldTexts fields) { return {line, std::move(fields)}; }
+Record record(int line, FieldTexts fields) { return {line, std::move(fields), {}}; }
 
 std::vector<std::string> texts(const std::vector<Warning>& warnings) {
   std::vector<std::string> result;

@@ -48,7 +48,9 @@ TEST(CsvReader, LineBreaksInsideQuotesCountForLaterLines) {
 
 class BrokenCsv : public ::testing::TestWithParam<BrokenInput> {};
 
-TEST_P(BrokenCsv, IsRefusedWithItsLine) { expectRefused(readCsv, GetParam()); }
+TEST_P(BrokenCsv, IsRefusedWithItsLine) {
+  expectRefused([](std::string_view text) { return readCsv(text); }, GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenCsv,

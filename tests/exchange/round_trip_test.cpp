@@ -25,10 +25,10 @@ void PrintTo(const Format& format, std::ostream* os) { *os << format.what; }
 std::vector<Format> formats() {
   return {
       {"vCard 4.0", [](const PhoneBook& b) { return writeVCards(b, VCardVersion::V4); },
-       readVCards},
+       [](std::string_view text) { return readVCards(text); }},
       {"vCard 3.0", [](const PhoneBook& b) { return writeVCards(b, VCardVersion::V3); },
-       readVCards},
-      {"CSV", writeCsv, readCsv},
+       [](std::string_view text) { return readVCards(text); }},
+      {"CSV", writeCsv, [](std::string_view text) { return readCsv(text); }},
   };
 }
 

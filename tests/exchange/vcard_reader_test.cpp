@@ -90,7 +90,9 @@ TEST(VCardReader, EmptyInputHasNoCards) {
 
 class BrokenVCard : public ::testing::TestWithParam<BrokenInput> {};
 
-TEST_P(BrokenVCard, IsRefusedWithItsLine) { expectRefused(readVCards, GetParam()); }
+TEST_P(BrokenVCard, IsRefusedWithItsLine) {
+  expectRefused([](std::string_view text) { return readVCards(text); }, GetParam());
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenVCard,
