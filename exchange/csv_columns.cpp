@@ -93,10 +93,18 @@ bool namesContact(Holds holds) {
 Column ownColumn(Field field) {
   Column column;
   switch (field) {
-    case Field::Name: column.holds = Holds::FullName; break;
-    case Field::E_mail: column.holds = Holds::Email; break;
-    case Field::QQ: column.holds = Holds::Messenger; break;
-    default: column.holds = Holds::Phone; column.field = field;
+    case Field::Name:
+      column.holds = Holds::FullName;
+      break;
+    case Field::E_mail:
+      column.holds = Holds::Email;
+      break;
+    case Field::QQ:
+      column.holds = Holds::Messenger;
+      break;
+    default:
+      column.holds = Holds::Phone;
+      column.field = field;
   }
   return column;
 }
