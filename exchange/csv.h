@@ -1,5 +1,4 @@
-// RFC 4180 CSV in UTF-8: a header row naming the fields, then one contact
-// a row.
+// RFC 4180 CSV: a header row naming the columns, then one contact a row.
 #pragma once
 
 #include <string>
@@ -14,11 +13,17 @@ namespace mirvane {
 // comma, a semicolon, a quote or a line break is quoted. CRLF line ends.
 std::string writeCsv(const PhoneBook& book);
 
-// The header names the columns, in any order and any case; a column that
-// names no field is ignored with a warning, and a missing one leaves its
-// field empty. The separator is the comma, or the semicolon when the
-// header uses that, as spreadsheets in some languages write. Lines end
-// with CRLF, LF or CR; a leading BOM is skipped. Throws FormatError.
+// The header names the columns, in any order and any case: our own six,
+// or those of Google's, Outlook's and Thunderbird's exports (see
+// csv_columns.h). An unknown column of our own header is ignored with a
+// warning, a mail service's silently; a missing one leaves its field empty.
+// The name is the display name, else family, given and middle name. A
+// number whose column or label names no field is another number of the
+// record; a second value for a field, and Google's further values in one
+// cell, are dropped with a warning. The separator is the comma, or the
+// semicolon when the header uses that. Lines end with CRLF, LF or CR; a
+// leading BOM is skipped. Text that is not UTF-8 is read as Windows-1251,
+// with a warning, unless `encoding` says which it is. Throws FormatError.
 ReadResult readCsv(std::string_view text, TextEncoding encoding = TextEncoding::Detect);
 
 }  // namespace mirvane

@@ -46,6 +46,10 @@ TEST(CsvReader, LineBreaksInsideQuotesCountForLaterLines) {
   EXPECT_EQ(read.records[2].line, 7);
 }
 
+const std::string kNoNameColumn =
+    "the header row has no name column; looked for Name, Display Name, Full Name, First Name, "
+    "Given Name, Middle Name, Additional Name, Last Name, Family Name";
+
 class BrokenCsv : public ::testing::TestWithParam<BrokenInput> {};
 
 TEST_P(BrokenCsv, IsRefusedWithItsLine) {
@@ -56,14 +60,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenCsv,
     ::testing::Values(
         BrokenInput{"empty", "", 1, "no header row"},
-        BrokenInput{"no name column", "Mobile,Tel\r\n1,2\r\n", 1,
-                    "the header row has no Name column"},
-        BrokenInput{"a vCard", "BEGIN:VCARD\r\n", 1, "the header row has no Name column"},
+        BrokenInput{"no name column", "Mobile,Tel\r\n1,2\r\n", 1, kNoNameColumn},
+        BrokenInput{"a vCard", "BEGIN:VCARD\r\n", 1, kNoNameColumn},
+        BrokenInput{"mail service's, no name", "E-mail Address,Mobile Phone\r\n", 1, kNoNameColumn},
         BrokenInput{"twice", "Name,name\r\n", 1, "two columns named Name"},
+        BrokenInput{"mail service's twice", "First Name, Last Name,last name\r\n", 1,
+                    "two columns named Last Name"},
+        BrokenInput{"too few in a mail service's",
+                    "Last Name,Home Phone,Notes\r\nA,1,\r\nB,2\r\n", 3,
+                    "2 fields where the header has 3"},
         BrokenInput{"too few", "Name,Mobile\r\nA,1\r\nB\r\n", 3, "1 fields where the header has 2"},
         BrokenInput{"too many", "Name\r\nA,1\r\n", 2, "2 fields where the header has 1"},
         BrokenInput{"open quote", "Name\r\nA\r\n\"B\r\n\r\n", 3, "a quoted field is not closed"},
-        BrokenInput{"Windows-1251", "Name\r\nAnna\r\n\xC8\xE2\xE0\xED\r\n", 3,
+        BrokenInput{"Windows-1251 after a UTF-8 mark",
+                    "\xEF\xBB\xBFName\r\nAnna\r\n\xC8\xE2\r\n", 3,
                     "not UTF-8 text; save the file as CSV in UTF-8"},
         BrokenInput{"after quote", "Name,Tel\r\n\"A\"x,1\r\n", 2,
                     "text after the closing quote of a field"}),

@@ -1,0 +1,213 @@
+#include "exchange/csv_columns.h"
+
+#include <array>
+#include <charconv>
+#include <map>
+#include <utility>
+
+#include "book/table.h"
+#include "exchange/ascii_case.h"
+#include "exchange/mapping.h"
+
+namespace mirvane {
+namespace {
+
+struct KnownColumn {
+  std::string_view name;
+  Holds holds;
+  std::optional<Field> field = std::nullopt;
+};
+
+// The mail services' columns that carry something the book holds, in the
+// order their values are preferred where two fill one field: a home fax
+// before a business fax, whichever of them the export writes first.
+constexpr std::array<KnownColumn, 41> kMailColumns = {{
+    {"Display Name", Holds::FullName},
+    {"Full Name", Holds::FullName},
+    {"First Name", Holds::GivenName},
+    {"Given Name", Holds::GivenName},
+    {"Middle Name", Holds::MiddleName},
+    {"Additional Name", Holds::MiddleName},
+    {"Last Name", Holds::FamilyName},
+    {"Family Name", Holds::FamilyName},
+    {"Nickname", Holds::Nickname},
+    {"Company", Holds::Company},
+    {"Organization", Holds::Company},
+    {"Organisation", Holds::Company},
+    {"Organization Name", Holds::Company},
+    {"Organization 1 - Name", Holds::Company},
+    {"Mobile Phone", Holds::Phone, Field::Mobile},
+    {"Mobile Number", Holds::Phone, Field::Mobile},
+    {"Home Phone", Holds::Phone, Field::Tel},
+    {"Home Phone 2", Holds::Phone, Field::Tel},
+    {"Home Fax", Holds::Phone, Field::Fax},
+    {"Fax Number", Holds::Phone, Field::Fax},
+    {"Business Fax", Holds::Phone, Field::Fax},
+    {"Other Fax", Holds::Phone, Field::Fax},
+    {"Primary Phone", Holds::Phone},
+    {"Business Phone", Holds::Phone},
+    {"Business Phone 2", Holds::Phone},
+    {"Company Main Phone", Holds::Phone},
+    {"Work Phone", Holds::Phone},
+    {"Other Phone", Holds::Phone},
+    {"Car Phone", Holds::Phone},
+    {"Radio Phone", Holds::Phone},
+    {"Callback", Holds::Phone},
+    {"Assistant's Phone", Holds::Phone},
+    {"ISDN", Holds::Phone},
+    {"TTY/TDD Phone", Holds::Phone},
+    {"Pager", Holds::Phone},
+    {"Pager Number", Holds::Phone},
+    {"E-mail Address", Holds::Email},
+    {"E-mail 2 Address", Holds::Email},
+    {"E-mail 3 Address", Holds::Email},
+    {"Primary Email", Holds::Email},
+    {"Secondary Email", Holds::Email},
+}};
+
+// Google numbers its phones and e-mails: "Phone 2 - Value" beside
+// "Phone 2 - Type" (old export) or "Phone 2 - Label" (new export).
+constexpr std::array<std::pair<std::string_view, Holds>, 2> kGoogleKinds = {{
+    {"phone ", Holds::Phone},
+    {"e-mail ", Holds::Email},
+}};
+constexpr int kGoogleRank = static_cast<int>(kMailColumns.size()) + 1;
+
+// The phone labels of Google's exports that name a field; any other label
+// ("Work", "Main", "Other", the user's own) is another number.
+constexpr std::array<std::pair<std::string_view, Field>, 7> kPhoneLabels = {{
+    {"mobile", Field::Mobile},
+    {"cell", Field::Mobile},
+    {"home", Field::Tel},
+    {"fax", Field::Fax},
+    {"home fax", Field::Fax},
+    {"work fax", Field::Fax},
+    {"other fax", Field::Fax},
+}};
+
+bool namesContact(Holds holds) {
+  return holds == Holds::FullName || holds == Holds::GivenName || holds == Holds::MiddleName ||
+         holds == Holds::FamilyName;
+}
+
+Column ownColumn(Field field) {
+  Column column;
+  switch (field) {
+    case Field::Name:
+      column.holds = Holds::FullName;
+      break;
+    case Field::E_mail:
+      column.holds = Holds::Email;
+      break;
+    case Field::QQ:
+      column.holds = Holds::Messenger;
+      break;
+    default:
+      column.holds = Holds::Phone;
+      column.field = field;
+  }
+  return column;
+}
+
+struct GooglePart {
+  Holds kind;
+  int group;
+  bool type;
+};
+
+std::optional<GooglePart> googlePart(std::string_view name) {
+  for (auto [prefix, kind] : kGoogleKinds) {
+    if (name.substr(0, prefix.size()) != prefix) continue;
+    std::string_view rest = name.substr(prefix.size());
+    std::size_t dash = rest.find(" - ");
+    if (dash == std::string_view::npos) return std::nullopt;
+    int group = 0;
+    const char* end = rest.data() + dash;
+    auto [stop, error] = std::from_chars(rest.data(), end, group);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    std::string_view part = rest.substr(dash + 3);
+    if (part == "value") return GooglePart{kind, group, false};
+    if (part == "type" || part == "label") return GooglePart{kind, group, true};
+  }
+  return std::nullopt;
+}
+
+// The column a header cell names, and whether only a mail service's
+// export has it.
+std::pair<Column, bool> columnNamed(std::string_view name) {
+  for (Field field : kFields)
+    if (name == lowerCase(columnOf(field))) return {ownColumn(field), false};
+  for (std::size_t i = 0; i < kMailColumns.size(); ++i)
+    if (name == lowerCase(kMailColumns[i].name))
+      return {{kMailColumns[i].holds, "", kMailColumns[i].field, static_cast<int>(i) + 1}, true};
+  if (std::optional<GooglePart> part = googlePart(name))
+    return {{part->type ? Holds::Type : part->kind, "", std::nullopt, kGoogleRank}, true};
+  return {Column{}, false};
+}
+
+std::string nameColumnsLookedFor() {
+  std::string names(columnOf(Field::Name));
+  for (const KnownColumn& known : kMailColumns)
+    if (namesContact(known.holds)) names += ", " + std::string(known.name);
+  return names;
+}
+
+// Pairs each Google value column with the Type column of its number.
+void linkTypes(std::vector<Column>& columns) {
+  std::map<std::pair<Holds, int>, int> types;
+  std::vector<std::pair<std::size_t, std::pair<Holds, int>>> values;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    std::optional<GooglePart> part = googlePart(lowerCase(columns[i].name));
+    if (!part) continue;
+    if (part->type) {
+      types[{part->kind, part->group}] = static_cast<int>(i);
+    } else {
+      values.push_back({i, {part->kind, part->group}});
+    }
+  }
+  for (const auto& [value, key] : values)
+    if (auto type = types.find(key); type != types.end()) columns[value].typeColumn = type->second;
+}
+
+}  // namespace
+
+Header readHeader(const std::vector<std::string>& cells, int line,
+                  std::vector<Warning>& warnings) {
+  Header header;
+  std::map<std::string, std::string> seen;
+  std::vector<std::string> unknown;
+  bool named = false;
+  for (const std::string& cell : cells) {
+    std::string written(trimmed(cell));
+    std::string name = lowerCase(written);
+    auto [column, mail] = columnNamed(name);
+    column.name = written;
+    header.mailService = header.mailService || mail;
+    named = named || namesContact(column.holds);
+    if (column.holds == Holds::Nothing) {
+      unknown.push_back(cell);
+    } else if (auto [first, fresh] = seen.emplace(name, written); !fresh) {
+      throw FormatError(line, "two columns named " + first->second);
+    }
+    header.columns.push_back(std::move(column));
+  }
+  if (!named)
+    throw FormatError(line, "the header row has no name column; looked for " +
+                                nameColumnsLookedFor());
+  // A mail service's export has dozens of columns the book has no field
+  // for; only in our own header is an unknown one worth a word.
+  if (!header.mailService)
+    for (const std::string& cell : unknown)
+      warnings.push_back({line, "column " + quotedText(cell) + " is no field; ignored"});
+  linkTypes(header.columns);
+  return header;
+}
+
+std::optional<Field> fieldOfPhoneLabel(std::string_view label) {
+  std::string name = lowerCase(label);
+  for (auto [known, field] : kPhoneLabels)
+    if (name == known) return field;
+  return std::nullopt;
+}
+
+}  // namespace mirvane

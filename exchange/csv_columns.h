@@ -1,0 +1,52 @@
+// What the columns of a CSV header row hold: our own six, and those of the
+// contact exports of Google (old and new), Outlook and Thunderbird, in
+// English. The manual page lists them for users.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "book/contact.h"
+#include "exchange/record.h"
+
+namespace mirvane {
+
+enum class Holds {
+  Nothing,
+  FullName,
+  GivenName,
+  MiddleName,
+  FamilyName,
+  Nickname,
+  Company,
+  Messenger,
+  Phone,
+  Email,
+  Type,  // Google's "Phone 1 - Type" or "- Label" beside "Phone 1 - Value"
+};
+
+struct Column {
+  Holds holds = Holds::Nothing;
+  std::string name;            // as the header wrote it, trimmed
+  std::optional<Field> field;  // a phone's, when its column names one
+  int rank = 0;                // among columns that fill one field, lower wins
+  int typeColumn = -1;         // the Type column that says what this value is
+};
+
+struct Header {
+  std::vector<Column> columns;
+  bool mailService = false;  // not our own header: unknown columns are expected
+};
+
+// Throws FormatError for a header with no name column, or with one column
+// twice. Warns of each unknown column of our own header.
+Header readHeader(const std::vector<std::string>& cells, int line,
+                  std::vector<Warning>& warnings);
+
+// The field that a Google phone label ("Mobile", "Home Fax"...) names;
+// none for another number.
+std::optional<Field> fieldOfPhoneLabel(std::string_view label);
+
+}  // namespace mirvane
