@@ -17,6 +17,19 @@ namespace {
 // The limit the kernel itself puts on a chain of links.
 constexpr int kMaxLinks = 40;
 
+// The kernel's fs.protected_symlinks rule, which it applies only to the
+// links it follows itself: a link in a sticky, world-writable folder such as
+// /tmp is followed only when it is this user's or the folder owner's, as
+// anyone else may have planted it there.
+void requireFollowable(Env& env, const std::string& link, const struct stat& st) {
+  if (st.st_uid == env.uid()) return;
+  struct stat folder;
+  if (env.fstatat(AT_FDCWD, folderOf(link), &folder, 0) != 0) throwErrno();
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & kShared) == kShared && st.st_uid != folder.st_uid)
+    throw ioErrorFromErrno(EACCES);
+}
+
 // Follows `path` through symbolic links to the name that holds the file,
 // or would hold it, at the end of a dangling link.
 std::string finalTarget(Env& env, std::string path) {
@@ -27,6 +40,7 @@ std::string finalTarget(Env& env, std::string path) {
       throwErrno();
     }
     if (!S_ISLNK(st.st_mode)) return path;
+    requireFollowable(env, path, st);
     std::string target;
     if (env.readlink(path, &target) != 0) throwErrno();
     path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
