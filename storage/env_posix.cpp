@@ -42,7 +42,8 @@ class PosixEnv : public Env {
   int fsync(int fd) override { return ::fsync(fd); }
   int close(int fd) override { return ::close(fd); }
   // The /proc link lets a process without CAP_DAC_READ_SEARCH name its
-  // O_TMPFILE file, which AT_EMPTY_PATH would not.
+  // O_TMPFILE file, which AT_EMPTY_PATH would not. Without /proc (a chroot,
+  // a minimal container) it fails with ENOENT.
   int linkat(int fd, int folder, const std::string& name) override {
     std::string self = "/proc/self/fd/" + std::to_string(fd);
     return ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);

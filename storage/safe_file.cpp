@@ -127,13 +127,24 @@ class PendingFile {
 
   int fd() const { return fd_.get(); }
 
-  // Gives the finished unnamed file its temporary name.
-  void link() {
-    if (!name_.empty()) return;
+  // Gives the finished unnamed file its temporary name; false where the
+  // system cannot (no /proc).
+  bool link() {
+    if (!name_.empty()) return true;
     std::string name;
     auto link = [&](const std::string& fresh) { return env_.linkat(fd_.get(), folder_, fresh); };
-    if (withFreshName(target_, &name, link) != 0) throwErrno();
+    if (withFreshName(target_, &name, link) != 0) {
+      if (errno == ENOENT) return false;
+      throwErrno();
+    }
     name_ = name;
+    return true;
+  }
+
+  // Drops the unnamed file, which nothing can lose, for an empty named one.
+  void restartNamed() {
+    env_.close(fd_.release());
+    createNamed();
   }
 
   // Closes and renames the named file over `target`: a close that fails
@@ -184,7 +195,12 @@ void replaceFile(const std::string& path, std::string_view content, Env& env) {
 
   PendingFile file(env, folder.get(), name);
   fill(env, file.fd(), content, old);
-  file.link();
+  if (!file.link()) {
+    // Without /proc the unnamed file cannot be named, so it is written
+    // again under a name.
+    file.restartNamed();
+    fill(env, file.fd(), content, old);
+  }
   file.publish();
 
   // Some file systems (network and FUSE mounts) cannot flush a folder at

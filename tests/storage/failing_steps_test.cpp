@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -163,6 +164,19 @@ TEST_P(FailingWriteTest, ReportNamesTheFailure) {
     FaultyEnv env(fault.step, fault.err);
     writeWithMode(env, fault.report);
   }
+}
+
+// Without /proc (a chroot, a minimal container) an unnamed file cannot be
+// named; the new file is then written under a temporary name instead.
+TEST_P(FailingWriteTest, WithoutProcTheNewFileIsWrittenUnderAName) {
+  FaultyEnv clean;
+  ASSERT_EQ(write(clean), "");
+  const std::vector<std::string>& calls = clean.calls();
+  const auto linkat = std::find(calls.begin(), calls.end(), "linkat");
+  ASSERT_NE(linkat, calls.end());
+
+  FaultyEnv env(static_cast<int>(linkat - calls.begin()) + 1, ENOENT);
+  writeWithMode(env, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FailingWriteTest, ::testing::ValuesIn(kWriters),
