@@ -7,9 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace mirvane {
 
@@ -35,15 +33,8 @@ class Env {
   virtual int linkat(int fd, int folder, const std::string& name) = 0;
   virtual int renameat(int folder, const std::string& from, const std::string& to) = 0;
   virtual int unlinkat(int folder, const std::string& name) = 0;
-  virtual int listFolder(int folder, std::vector<std::string>* names) = 0;
-  virtual int kill(pid_t pid, int signal) = 0;
 
-  // Facts about this process that cannot fail. An empty or zero value is
-  // one that the system would not tell.
-  virtual std::string hostName() = 0;
-  virtual std::string bootId() = 0;  // 32 lowercase hex digits
-  virtual std::uint64_t pidNamespace() = 0;
-  virtual pid_t pid() = 0;
+  // The effective user, whom the kernel checks access for; cannot fail.
   virtual uid_t uid() = 0;
 };
 

@@ -1,11 +1,7 @@
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
-#include <fstream>
+#include <cerrno>
 
 #include "storage/env.h"
 
@@ -46,7 +42,8 @@ class PosixEnv : public Env {
   int fsync(int fd) override { return ::fsync(fd); }
   int close(int fd) override { return ::close(fd); }
   // The /proc link lets a process without CAP_DAC_READ_SEARCH name its
-  // O_TMPFILE file, which AT_EMPTY_PATH would not.
+  // O_TMPFILE file, which AT_EMPTY_PATH would not. Without /proc (a chroot,
+  // a minimal container) it fails with ENOENT.
   int linkat(int fd, int folder, const std::string& name) override {
     std::string self = "/proc/self/fd/" + std::to_string(fd);
     return ::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW);
@@ -57,39 +54,7 @@ class PosixEnv : public Env {
   int unlinkat(int folder, const std::string& name) override {
     return ::unlinkat(folder, name.c_str(), 0);
   }
-  int listFolder(int folder, std::vector<std::string>* names) override {
-    int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return -1;
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-      ::close(fd);
-      return -1;
-    }
-    while (const dirent* entry = ::readdir(dir)) names->push_back(entry->d_name);
-    ::closedir(dir);
-    return 0;
-  }
-  int kill(pid_t pid, int signal) override { return ::kill(pid, signal); }
 
-  std::string hostName() override {
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0) return "";
-    return host;
-  }
-  std::string bootId() override {
-    std::string id;
-    std::ifstream("/proc/sys/kernel/random/boot_id") >> id;
-    id.erase(std::remove(id.begin(), id.end(), '-'), id.end());
-    bool hex = id.size() == 32 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
-                 return std::isdigit(c) || (c >= 'a' && c <= 'f');
-               });
-    return hex ? id : "";
-  }
-  std::uint64_t pidNamespace() override {
-    struct stat st;
-    return ::stat("/proc/self/ns/pid", &st) == 0 ? st.st_ino : 0;
-  }
-  pid_t pid() override { return ::getpid(); }
   uid_t uid() override { return ::geteuid(); }
 };
 

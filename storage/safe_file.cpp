@@ -3,8 +3,8 @@
 #include <fcntl.h>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
-#include <vector>
 
 #include "storage/file_descriptor.h"
 #include "storage/folder.h"
@@ -17,6 +17,23 @@ namespace {
 // The limit the kernel itself puts on a chain of links.
 constexpr int kMaxLinks = 40;
 
+// Random names meet an existing one by chance only; this many in a row is
+// no chance.
+constexpr int kNameAttempts = 100;
+
+// The kernel's fs.protected_symlinks rule, which it applies only to the
+// links it follows itself: a link in a sticky, world-writable folder such as
+// /tmp is followed only when it is this user's or the folder owner's, as
+// anyone else may have planted it there.
+void requireFollowable(Env& env, const std::string& link, const struct stat& st) {
+  if (st.st_uid == env.uid()) return;
+  struct stat folder;
+  if (env.fstatat(AT_FDCWD, folderOf(link), &folder, 0) != 0) throwErrno();
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((folder.st_mode & kShared) == kShared && st.st_uid != folder.st_uid)
+    throw ioErrorFromErrno(EACCES);
+}
+
 // Follows `path` through symbolic links to the name that holds the file,
 // or would hold it, at the end of a dangling link.
 std::string finalTarget(Env& env, std::string path) {
@@ -27,6 +44,7 @@ std::string finalTarget(Env& env, std::string path) {
       throwErrno();
     }
     if (!S_ISLNK(st.st_mode)) return path;
+    requireFollowable(env, path, st);
     std::string target;
     if (env.readlink(path, &target) != 0) throwErrno();
     path = target.starts_with('/') ? target : folderOf(path) + "/" + target;
@@ -76,42 +94,27 @@ void keepOwner(Env& env, int fd, const struct stat& old) {
   if (errno != EPERM) throwErrno();
 }
 
-// A stale temporary file is one that this format names, made on this host
-// in this boot by a process of this PID namespace that is gone, and that is
-// a regular file of this user. Anything less certain stays.
-bool isStaleTemp(Env& env, int folder, const std::string& name, const TempMaker& self) {
-  std::optional<TempMaker> maker = parseTempName(name);
-  if (!maker || maker->host != self.host || maker->bootId != self.bootId ||
-      maker->pidNamespace != self.pidNamespace)
-    return false;
-  struct stat st;
-  if (env.fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-      st.st_uid != env.uid())
-    return false;
-  return env.kill(maker->pid, 0) != 0 && errno == ESRCH;
-}
-
-// Linking the finished file and renaming it over the old one are two
-// steps, so a program killed between them leaves its temporary name
-// behind. Whoever saves next removes those it can prove stale. This is
-// tidying only: its failures do not fail the save.
-void removeStaleTemps(Env& env, int folder, const TempMaker& self) {
-  if (self.host.empty() || self.bootId.empty() || self.pidNamespace == 0) return;
-  std::vector<std::string> names;
-  if (env.listFolder(folder, &names) != 0) return;
-  for (const std::string& name : names)
-    if (isStaleTemp(env, folder, name, self)) env.unlinkat(folder, name);
+// Tries fresh temporary names for `target` with `create` while they exist
+// already; returns what the last try returned, -1 with errno on failure.
+int withFreshName(const std::string& target, std::string* name,
+                  const std::function<int(const std::string&)>& create) {
+  for (int attempt = 1;; ++attempt) {
+    *name = tempName(target);
+    int result = create(*name);
+    if (result >= 0 || errno != EEXIST || attempt == kNameAttempts) return result;
+  }
 }
 
 // A file being written that nobody can see yet. With O_TMPFILE it has no
-// name until it is complete; where the file system lacks that, it gets a
-// hidden name at once. Until it is renamed into place, failure removes it.
+// name until it is complete; where the file system lacks that, it gets its
+// hidden temporary name at once. Until it is renamed into place, failure
+// removes it; a crash may leave the name behind.
 class PendingFile {
  public:
-  PendingFile(Env& env, int folder, const TempMaker& self)
+  PendingFile(Env& env, int folder, const std::string& target)
       : env_(env),
         folder_(folder),
-        self_(self),
+        target_(target),
         fd_(env, env.openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666)) {
     if (!fd_.valid()) {
       if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throwErrno();
@@ -124,47 +127,61 @@ class PendingFile {
 
   int fd() const { return fd_.get(); }
 
-  // Names, closes and renames the finished file over `target`: a close that
-  // fails still leaves the old file in place.
-  void publish(const std::string& target) {
-    if (name_.empty()) linkUnnamed();
+  // Gives the finished unnamed file its temporary name; false where the
+  // system cannot (no /proc).
+  bool link() {
+    if (!name_.empty()) return true;
+    std::string name;
+    auto link = [&](const std::string& fresh) { return env_.linkat(fd_.get(), folder_, fresh); };
+    if (withFreshName(target_, &name, link) != 0) {
+      if (errno == ENOENT) return false;
+      throwErrno();
+    }
+    name_ = name;
+    return true;
+  }
+
+  // Drops the unnamed file, which nothing can lose, for an empty named one.
+  void restartNamed() {
+    env_.close(fd_.release());
+    createNamed();
+  }
+
+  // Closes and renames the named file over `target`: a close that fails
+  // still leaves the old file in place.
+  void publish() {
     fd_.close();
-    if (env_.renameat(folder_, name_, target) != 0) throwErrno();
+    if (env_.renameat(folder_, name_, target_) != 0) throwErrno();
     name_.clear();
   }
 
  private:
-  std::string nextName() { return tempName(self_, counter_++); }
-
   void createNamed() {
-    for (;;) {
-      name_ = nextName();
-      fd_ = FileDescriptor(env_, env_.openat(folder_, name_,
-                                             O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-      if (fd_.valid()) return;
-      name_.clear();
-      if (errno != EEXIST) throwErrno();
-    }
-  }
-
-  void linkUnnamed() {
-    for (;;) {
-      std::string name = nextName();
-      if (env_.linkat(fd_.get(), folder_, name) == 0) {
-        name_ = name;
-        return;
-      }
-      if (errno != EEXIST) throwErrno();
-    }
+    std::string name;
+    auto create = [&](const std::string& fresh) {
+      return env_.openat(folder_, fresh, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    };
+    fd_ = FileDescriptor(env_, withFreshName(target_, &name, create));
+    if (!fd_.valid()) throwErrno();
+    name_ = name;
   }
 
   Env& env_;
   int folder_;
-  const TempMaker& self_;
+  const std::string target_;
   FileDescriptor fd_;
   std::string name_;
-  unsigned counter_ = 0;
 };
+
+// Writes the whole new file, with the old one's owner, group and mode.
+void fill(Env& env, int fd, std::string_view content, const std::optional<struct stat>& old) {
+  writeAll(env, fd, content);
+  if (old) {
+    keepOwner(env, fd, *old);
+    if (env.fchmod(fd, old->st_mode & 07777) != 0) throwErrno();
+  }
+  if (env.fsync(fd) != 0) throwErrno();
+}
 
 }  // namespace
 
@@ -175,17 +192,16 @@ void replaceFile(const std::string& path, std::string_view content, Env& env) {
   // cannot be swapped under the save.
   FileDescriptor folder = openFolder(env, target);
   std::optional<struct stat> old = replacedFile(env, folder.get(), name);
-  const TempMaker self = thisProcess(env);
-  removeStaleTemps(env, folder.get(), self);
 
-  PendingFile file(env, folder.get(), self);
-  writeAll(env, file.fd(), content);
-  if (old) {
-    keepOwner(env, file.fd(), *old);
-    if (env.fchmod(file.fd(), old->st_mode & 07777) != 0) throwErrno();
+  PendingFile file(env, folder.get(), name);
+  fill(env, file.fd(), content, old);
+  if (!file.link()) {
+    // Without /proc the unnamed file cannot be named, so it is written
+    // again under a name.
+    file.restartNamed();
+    fill(env, file.fd(), content, old);
   }
-  if (env.fsync(file.fd()) != 0) throwErrno();
-  file.publish(name);
+  file.publish();
 
   // Some file systems (network and FUSE mounts) cannot flush a folder at
   // all; there the rename is as lasting as they make it.

@@ -16,13 +16,15 @@ namespace mirvane {
 //
 // Refused with "File access denied", leaving everything as it was: an
 // existing file that may not be written, one that is not a regular file,
-// and one with several hard links, which a rename would split, leaving the
-// other names with the old content.
+// one with several hard links, which a rename would split, leaving the
+// other names with the old content, and a link that the kernel itself would
+// not follow: another user's, in a sticky, world-writable folder.
 //
 // Throws IoError. Until the rename every failure leaves the old file as it
-// was; once the rename has taken effect the new file is in place, and a
-// failure to flush the folder is still reported, as the new name may not
-// survive a power cut.
+// was and removes the new one; once the rename has taken effect the new
+// file is in place, and a failure to flush the folder is still reported, as
+// the new name may not survive a power cut. A crash leaves the old file or
+// the new one, and may leave the new one under its temporary name.
 void replaceFile(const std::string& path, std::string_view content, Env& env = Env::posix());
 
 }  // namespace mirvane

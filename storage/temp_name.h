@@ -1,45 +1,18 @@
-// The hidden name a save gives its new file between linking it and renaming
-// it over the old one; a save that is killed there leaves it behind.
+// The name a save gives its new file until it renames it over the old one:
 //
-//   .mirvane.<host>.<boot>.<pidns>.<pid>.<n>
+//   .<name>.XXXXXX    for example .Mirvane.bin.k3Z9qA
 //
-// host   the host name, each byte as two lowercase hex digits, so that no
-//        host name can run into the fields after it
-// boot   the kernel's boot id, 32 lowercase hex digits
-// pidns  the inode number of the process's PID namespace, in decimal
-// pid    the process id in that namespace, in decimal
-// n      a counter of the process, in decimal
-//
-// Numbers have no sign and no leading zero. Only a name that this format
-// writes back byte for byte is a temporary name.
+// the saved file's name, hidden, and six random letters and digits. A save
+// that is killed at the wrong moment leaves it behind; nothing removes it
+// later, as nothing could tell it apart from a file of the user's.
 #pragma once
 
-#include <sys/types.h>
-
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <string_view>
-
-#include "storage/env.h"
 
 namespace mirvane {
 
-// The process that made a temporary file.
-struct TempMaker {
-  std::string host;
-  std::string bootId;
-  std::uint64_t pidNamespace = 0;
-  pid_t pid = 0;
-
-  bool operator==(const TempMaker&) const = default;
-};
-
-// This process, as the names of its temporary files give it.
-TempMaker thisProcess(Env& env);
-
-std::string tempName(const TempMaker& maker, unsigned counter);
-
-std::optional<TempMaker> parseTempName(std::string_view name);
+// A fresh name for a temporary file of `name`; it may exist already, so it
+// is created only with exclusive creation.
+std::string tempName(const std::string& name);
 
 }  // namespace mirvane

@@ -12,8 +12,6 @@
 #include <string>
 
 #include "tests/e2e/commands_fixture.h"
-#include "storage/temp_name.h"
-#include "tests/storage/dead_pid.h"
 #include "tests/storage/pipe_writer.h"
 
 namespace mirvane {
@@ -298,13 +296,11 @@ TEST_F(FileCommandsTest, SaveRefusesAFileWithSeveralNames) {
   EXPECT_EQ(fs::hard_link_count(at("Mirvane.bin")), 2u);
 }
 
-// Names that merely look like a stale temporary file of this host are the
-// user's.
+// A save deletes no file but its own temporary: neither one that a killed
+// save may have left nor one that merely looks like it is the save's to
+// remove.
 TEST_F(FileCommandsTest, SaveLeavesFilesThatOnlyLookLikeItsOwn) {
-  TempMaker gone = thisProcess(Env::posix());
-  gone.pid = deadPid();
-  const std::string stale = tempName(gone, 0);
-  const std::string lookalikes[] = {stale + ".bak", stale + "0"};
+  const std::string lookalikes[] = {".Mirvane.bin.k3Z9qA", ".Mirvane.bin.k3Z9qA.bak"};
   for (const std::string& name : lookalikes) writeFile(at(name.c_str()), "the user's");
   add(kAnna);
   run(4);

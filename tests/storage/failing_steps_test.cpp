@@ -4,8 +4,10 @@
 // names the failure. Once the new file has been renamed into place the old
 // one is gone; a failure after that is still reported.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -13,10 +15,8 @@
 
 #include "storage/io_error.h"
 #include "storage/phonebook_file.h"
-#include "storage/temp_name.h"
 #include "storage/text_export.h"
 #include "tests/book/book_builder.h"
-#include "tests/storage/dead_pid.h"
 #include "tests/storage/failure_of.h"
 #include "tests/storage/faulty_env.h"
 #include "tests/storage/file_bytes.h"
@@ -27,9 +27,8 @@ namespace mirvane {
 namespace {
 
 enum class Outcome {
-  Kept,      // reported; the previous file as it was
-  Replaced,  // reported; the new file in place
-  Done,      // no report; the new file in place
+  Kept,      // the previous file as it was
+  Replaced,  // the new file in place
 };
 
 struct Step {
@@ -38,14 +37,11 @@ struct Step {
 };
 
 // The steps of a replacement, in order, on a file system with unnamed
-// files, with a stale temporary file from an earlier save to clear away.
-// Clearing it is tidying: its failures leave the save to go on.
+// files.
 const std::vector<Step> kSteps = {
     {"fstatat", Outcome::Kept},     {"open", Outcome::Kept},      // the link, the folder
     {"fstatat", Outcome::Kept},     {"openat", Outcome::Kept},    // the old file
     {"fstat", Outcome::Kept},       {"close", Outcome::Kept},     //
-    {"listFolder", Outcome::Done},  {"fstatat", Outcome::Done},   // the stale temporary
-    {"kill", Outcome::Done},        {"unlinkat", Outcome::Done},  //
     {"openat", Outcome::Kept},      {"write", Outcome::Kept},     // the new file
     {"fchown", Outcome::Kept},      {"fchmod", Outcome::Kept},    //
     {"fsync", Outcome::Kept},       {"linkat", Outcome::Kept},    //
@@ -59,13 +55,6 @@ std::vector<Step> namedSteps() {
   std::vector<Step> steps = kSteps;
   std::erase_if(steps, [](const Step& step) { return step.call == std::string("linkat"); });
   return steps;
-}
-
-// A temporary file left by a save that was killed.
-std::string staleTempName() {
-  TempMaker maker = thisProcess(Env::posix());
-  maker.pid = deadPid();
-  return tempName(maker, 0);
 }
 
 bool sameTable(const PhoneBook& a, const PhoneBook& b) {
@@ -94,9 +83,26 @@ class FailingWriteTest : public ::testing::TestWithParam<Writer> {
     EXPECT_EQ(readBytes(file), readBytes(other / GetParam().fileName));
   }
 
+  // Writes over the earlier file, of an unusual mode, and expects `report`:
+  // on a failure the earlier file, otherwise the new one with the earlier
+  // one's mode, and no temporary file either way.
+  void writeWithMode(FaultyEnv& env, const std::string& report) {
+    constexpr mode_t kMode = 0604;
+    writeBytes(file, earlier);
+    ASSERT_EQ(::chmod(file.c_str(), kMode), 0);
+    EXPECT_EQ(write(env), report);
+    EXPECT_TRUE(env.failed());
+    if (report.empty())
+      expectNewFile();
+    else
+      EXPECT_EQ(readBytes(file), earlier);
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, kMode);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{GetParam().fileName});
+  }
+
   void runSteps(const std::vector<Step>& steps, bool unnamedFiles) {
-    const std::string stale = staleTempName();
-    writeBytes(dir / stale, "");
     FaultyEnv clean;
     if (!unnamedFiles) clean.withoutUnnamedFiles();
     ASSERT_EQ(write(clean), "");
@@ -106,7 +112,6 @@ class FailingWriteTest : public ::testing::TestWithParam<Writer> {
     for (std::size_t i = 0; i < steps.size(); ++i) {
       SCOPED_TRACE(std::to_string(i + 1) + ": " + steps[i].call);
       writeBytes(file, earlier);
-      writeBytes(dir / stale, "");
       FaultyEnv env(static_cast<int>(i) + 1, EIO);
       if (!unnamedFiles) env.withoutUnnamedFiles();
       const PhoneBook before = book;
@@ -114,14 +119,12 @@ class FailingWriteTest : public ::testing::TestWithParam<Writer> {
       std::string report = write(env);
 
       EXPECT_TRUE(env.failed());
-      EXPECT_EQ(report, steps[i].outcome == Outcome::Done ? "" : "I/O error 5");
+      EXPECT_EQ(report, "I/O error 5");
       if (steps[i].outcome == Outcome::Kept)
         EXPECT_EQ(readBytes(file), earlier);
       else
         expectNewFile();
-      std::vector<std::string> names = dir.names();
-      std::erase(names, stale);
-      EXPECT_EQ(names, std::vector<std::string>{GetParam().fileName});
+      EXPECT_EQ(dir.names(), std::vector<std::string>{GetParam().fileName});
       EXPECT_TRUE(sameTable(book, before));
     }
   }
@@ -137,34 +140,43 @@ TEST_P(FailingWriteTest, EachStepWithUnnamedFiles) { runSteps(kSteps, true); }
 TEST_P(FailingWriteTest, EachStepWithNamedTemporaryFiles) { runSteps(namedSteps(), false); }
 
 struct Fault {
-  int step;  // in a replacement with no temporary file to clear, from 1
+  int step;  // as kSteps counts them, from 1
   int err;
   const char* report;
 };
 
 // The report names the failure, whichever step meets it. An owner that may
 // not be given back is no failure: the file is then this user's. Nor is a
-// folder that its file system cannot flush.
+// folder that its file system cannot flush, nor a temporary name that is
+// taken: another is tried.
 const Fault kFaults[] = {
     {2, EMFILE, "Too many open files"}, {2, EACCES, "File access denied"},
-    {4, EACCES, "File access denied"},  {8, EACCES, "File access denied"},
-    {8, ENOSPC, "Disk full"},           {9, ENOSPC, "Disk full"},
-    {9, EDQUOT, "Disk full"},           {12, EROFS, "File access denied"},
-    {15, EXDEV, "I/O error 18"},        {10, EPERM, ""},
-    {16, EINVAL, ""},
+    {4, EACCES, "File access denied"},  {7, EACCES, "File access denied"},
+    {7, ENOSPC, "Disk full"},           {8, ENOSPC, "Disk full"},
+    {8, EDQUOT, "Disk full"},           {11, EROFS, "File access denied"},
+    {14, EXDEV, "I/O error 18"},        {9, EPERM, ""},
+    {15, EINVAL, ""},                   {12, EEXIST, ""},
 };
 
 TEST_P(FailingWriteTest, ReportNamesTheFailure) {
   for (const Fault& fault : kFaults) {
     SCOPED_TRACE(std::to_string(fault.step) + ": errno " + std::to_string(fault.err));
-    writeBytes(file, earlier);
     FaultyEnv env(fault.step, fault.err);
-    EXPECT_EQ(write(env), fault.report);
-    if (*fault.report) {
-      EXPECT_EQ(readBytes(file), earlier);
-    }
-    EXPECT_EQ(dir.names(), std::vector<std::string>{GetParam().fileName});
+    writeWithMode(env, fault.report);
   }
+}
+
+// Without /proc (a chroot, a minimal container) an unnamed file cannot be
+// named; the new file is then written under a temporary name instead.
+TEST_P(FailingWriteTest, WithoutProcTheNewFileIsWrittenUnderAName) {
+  FaultyEnv clean;
+  ASSERT_EQ(write(clean), "");
+  const std::vector<std::string>& calls = clean.calls();
+  const auto linkat = std::find(calls.begin(), calls.end(), "linkat");
+  ASSERT_NE(linkat, calls.end());
+
+  FaultyEnv env(static_cast<int>(linkat - calls.begin()) + 1, ENOENT);
+  writeWithMode(env, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, FailingWriteTest, ::testing::ValuesIn(kWriters),

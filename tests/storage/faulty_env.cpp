@@ -72,10 +72,4 @@ int FaultyEnv::unlinkat(int folder, const std::string& name) {
   return fails("unlinkat") ? -1 : real_.unlinkat(folder, name);
 }
 
-int FaultyEnv::listFolder(int folder, std::vector<std::string>* names) {
-  return fails("listFolder") ? -1 : real_.listFolder(folder, names);
-}
-
-int FaultyEnv::kill(pid_t pid, int signal) { return fails("kill") ? -1 : real_.kill(pid, signal); }
-
 }  // namespace mirvane

@@ -38,13 +38,7 @@ class FaultyEnv : public Env {
   int linkat(int fd, int folder, const std::string& name) override;
   int renameat(int folder, const std::string& from, const std::string& to) override;
   int unlinkat(int folder, const std::string& name) override;
-  int listFolder(int folder, std::vector<std::string>* names) override;
-  int kill(pid_t pid, int signal) override;
 
-  std::string hostName() override { return real_.hostName(); }
-  std::string bootId() override { return real_.bootId(); }
-  std::uint64_t pidNamespace() override { return real_.pidNamespace(); }
-  pid_t pid() override { return real_.pid(); }
   uid_t uid() override { return real_.uid(); }
 
  private:

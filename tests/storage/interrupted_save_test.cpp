@@ -1,19 +1,19 @@
 // A program killed while it saves leaves the old file or the new one,
-// never a mixture or a shorter file. Between linking the new file and
+// never a mixture or a shorter file. Between naming the new file and
 // renaming it a kill can leave its hidden temporary name; the next save
-// clears it away.
+// leaves that alone, as it leaves every file but its own.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
-#include <optional>
 #include <thread>
 #include <vector>
 
 #include "storage/phonebook_file.h"
-#include "storage/temp_name.h"
 #include "tests/book/book_builder.h"
 #include "tests/storage/file_bytes.h"
 #include "tests/storage/temp_dir.h"
@@ -33,9 +33,12 @@ namespace {
   }
 }
 
-bool isTempOf(const std::string& name, pid_t pid) {
-  std::optional<TempMaker> maker = parseTempName(name);
-  return maker && maker->pid == pid;
+// ".Mirvane.bin." and six letters or digits.
+bool isTempName(const std::string& name) {
+  const std::string prefix = ".Mirvane.bin.";
+  return name.size() == prefix.size() + 6 && name.starts_with(prefix) &&
+         std::all_of(name.begin() + prefix.size(), name.end(),
+                     [](unsigned char c) { return std::isalnum(c); });
 }
 
 TEST(InterruptedSaveTest, KilledWhileSavingLeavesOneWholeImage) {
@@ -61,11 +64,13 @@ TEST(InterruptedSaveTest, KilledWhileSavingLeavesOneWholeImage) {
     std::string image = readBytes(file);
     EXPECT_TRUE(image == firstImage || image == secondImage)
         << "round " << round << ": a file of " << image.size() << " bytes";
-    for (const std::string& name : dir.names())
-      EXPECT_TRUE(name == "Mirvane.bin" || isTempOf(name, child)) << name;
+    const std::vector<std::string> names = dir.names();
+    for (const std::string& name : names)
+      EXPECT_TRUE(name == "Mirvane.bin" || isTempName(name)) << name;
 
     saveBook(first, file);
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"Mirvane.bin"}) << "round " << round;
+    EXPECT_EQ(readBytes(file), firstImage);
+    EXPECT_EQ(dir.names(), names) << "round " << round;
   }
 }
 

@@ -1,6 +1,7 @@
 // Where users keep their files: behind a symbolic link into a synced
-// folder, owned by someone else, under several hard links. Saving and
-// exporting replace the file the user means and keep what made it theirs.
+// folder, in a folder shared with other users, owned by someone else, under
+// several hard links. Saving and exporting replace the file the user means
+// and keep what made it theirs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,11 @@ namespace mirvane {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::size_t countNames(const fs::path& folder) {
+  auto names = fs::directory_iterator(folder);
+  return static_cast<std::size_t>(std::distance(begin(names), end(names)));
+}
 
 struct LinkCase {
   const char* what;
@@ -72,8 +78,60 @@ TEST_P(ReplacedFileTest, ThroughALinkReplacesItsTargetAndKeepsTheLink) {
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(fs::read_symlink(link), stored);
     EXPECT_EQ(readBytes(target.string()), written());
-    auto names = fs::directory_iterator(root.path() / "synced");
-    EXPECT_EQ(std::distance(begin(names), end(names)), *c.hop ? 2 : 1);
+    EXPECT_EQ(countNames(root.path() / "synced"), *c.hop ? 2u : 1u);
+  }
+}
+
+enum class Owner { Self, Other };
+
+uid_t uidOf(Owner owner) { return owner == Owner::Self ? ::geteuid() : 65534; }
+
+struct SharedLinkCase {
+  const char* what;
+  mode_t sharedMode;  // of "shared/", which holds a link to "home/book"
+  Owner sharedOwner;
+  Owner linkOwner;
+  bool chain;  // written through a link of this user's in "work/" that leads to it
+  bool followed;
+};
+
+// A link is followed as the kernel's fs.protected_symlinks rule would: in a
+// sticky, world-writable folder only when the link is this user's or the
+// folder owner's, as anyone may have planted it there.
+const SharedLinkCase kSharedLinks[] = {
+    {"own link, sticky folder", 01777, Owner::Self, Owner::Self, false, true},
+    {"other's link, sticky folder", 01777, Owner::Self, Owner::Other, false, false},
+    {"other's link, plain folder", 0755, Owner::Self, Owner::Other, false, true},
+    {"folder owner's link, sticky folder", 01777, Owner::Other, Owner::Other, false, true},
+    {"chain through other's link, sticky folder", 01777, Owner::Self, Owner::Other, true, false},
+};
+
+TEST_P(ReplacedFileTest, FollowsLinksInSharedFoldersAsTheKernelWould) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a link to another user needs root";
+  const std::string fileName = GetParam().fileName;
+  for (const SharedLinkCase& c : kSharedLinks) {
+    SCOPED_TRACE(c.what);
+    TempDir root;
+    const fs::path shared = root.path() / "shared", home = root.path() / "home";
+    const fs::path target = home / "book", link = shared / fileName, own = root.path() / "work";
+    fs::create_directory(home);
+    fs::create_directory(shared);
+    fs::create_directory(own);
+    writeBytes(target, earlier);
+    fs::create_symlink(target, link);
+    fs::create_symlink("../shared/" + fileName, own / fileName);
+    ASSERT_EQ(::lchown(link.c_str(), uidOf(c.linkOwner), -1), 0);
+    ASSERT_EQ(::chown(shared.c_str(), uidOf(c.sharedOwner), -1), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.sharedMode), 0);
+
+    EXPECT_EQ(write((c.chain ? own / fileName : link).string()),
+              c.followed ? "" : "File access denied");
+
+    EXPECT_EQ(readBytes(target), c.followed ? written() : earlier);
+    EXPECT_EQ(fs::read_symlink(link), target);
+    EXPECT_EQ(fs::read_symlink(own / fileName), "../shared/" + fileName);
+    EXPECT_EQ(countNames(home), 1u);
+    EXPECT_EQ(countNames(shared), 1u);
   }
 }
 
