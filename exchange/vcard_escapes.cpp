@@ -13,11 +13,13 @@ const Escape* escapeWhere(char Escape::*member, char c) {
 
 }  // namespace
 
-std::string escapeText(std::string_view text) {
+std::string escapeText(std::string_view text, bool lineBreaks) {
   std::string escaped;
   escaped.reserve(text.size());
   for (char c : text) {
-    if (const Escape* e = escapeWhere(&Escape::plain, c)) {
+    bool lineBreak = c == '\n' || c == '\r';
+    const Escape* e = lineBreak && !lineBreaks ? nullptr : escapeWhere(&Escape::plain, c);
+    if (e) {
       escaped.push_back('\\');
       c = e->code;
     }

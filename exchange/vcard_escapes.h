@@ -23,7 +23,9 @@ constexpr std::array<Escape, 5> kEscapes = {{
     {'\r', 'r'},
 }};
 
-std::string escapeText(std::string_view text);
+// vCard 2.1 has no escape for a line break: `lineBreaks` false keeps them
+// as they are, for quoted-printable to carry.
+std::string escapeText(std::string_view text, bool lineBreaks = true);
 
 // Also takes "\N" for a line feed; an unknown escape stays as it is.
 std::string unescapeText(std::string_view text);
