@@ -23,14 +23,18 @@ constexpr std::array<Escape, 5> kEscapes = {{
     {'\r', 'r'},
 }};
 
-// vCard 2.1 has no escape for a line break: `lineBreaks` false keeps them
-// as they are, for quoted-printable to carry.
-std::string escapeText(std::string_view text, bool lineBreaks = true);
+std::string escapeText(std::string_view text);
 
 // Also takes "\N" for a line feed; an unknown escape stays as it is.
 std::string unescapeText(std::string_view text);
 
 // Splits at the semicolons that are not escaped, each part unescaped.
 std::vector<std::string> splitComponents(std::string_view text);
+
+// vCard 2.1 knows escapes only in compound values such as N, and only a
+// backslash before "\", ";", ":" and ",", as Android writes and reads
+// them; its other values stand as they are, commas and backslashes too.
+std::string escapeComponent21(std::string_view text);
+std::vector<std::string> splitComponents21(std::string_view text);
 
 }  // namespace mirvane

@@ -95,8 +95,9 @@ class Card {
     } else if (name == "FN") {
       add(Field::Name, text(line, columnOf(Field::Name)), line);
     } else if (name == "N") {
-      std::string components = decoded(line, columnOf(Field::Name));
-      addCandidate(namesFromN_, nameFromComponents(splitComponents(components)), line);
+      std::string value = decoded(line, columnOf(Field::Name));
+      std::vector<std::string> parts = version21_ ? splitComponents21(value) : splitComponents(value);
+      addCandidate(namesFromN_, nameFromComponents(parts), line);
     } else if (name == "TEL") {
       takeNumber(line);
     } else if (name == "X-ABLABEL" && !line.group.empty()) {
@@ -145,6 +146,7 @@ class Card {
     if (std::find(kVersions.begin(), kVersions.end(), line.value) == kVersions.end())
       throw BrokenCard{line.line, "vCard version " + quotedText(line.value) +
                                       " is not one of 2.1, 3.0 and 4.0"};
+    version21_ = line.value == kVersions[0];
   }
 
   // A number of a type with no field of its own waits for the book to
@@ -178,7 +180,8 @@ class Card {
   }
 
   std::string text(const ContentLine& line, std::string_view what) {
-    return unescapeText(decoded(line, what));
+    std::string value = decoded(line, what);
+    return version21_ ? value : unescapeText(value);
   }
 
   // A blank value says nothing, so it neither wins a field nor is dropped.
@@ -206,6 +209,7 @@ class Card {
 
   int begin_;
   FileReading& file_;
+  bool version21_ = false;  // whose simple values have no escapes
   std::array<std::vector<Candidate>, kFieldCount> candidates_;
   std::vector<Candidate> namesFromN_;
   std::vector<std::pair<OtherNumber, std::string>> otherNumbers_;  // and the group

@@ -29,9 +29,10 @@ std::string propertyOf(Field field, VCardVersion version) {
                                               : ";TYPE=" + std::string(m.telType));
 }
 
+// 2.1's simple values have no escapes: phones show a backslash as it stands.
 std::string valueOf(Field field, const std::string& text, VCardVersion version) {
-  if (field == Field::QQ && version != VCardVersion::V21) return messengerUri(text);
-  return escapeText(text, version != VCardVersion::V21);
+  if (version == VCardVersion::V21) return text;
+  return field == Field::QQ ? messengerUri(text) : escapeText(text);
 }
 
 // A 2.1 line that any reader takes as it stands: printable ASCII, no
@@ -98,9 +99,10 @@ std::string_view versionLine(VCardVersion version) {
 void writeCard(const FieldTexts& texts, VCardVersion version, std::string& out) {
   out += "BEGIN:VCARD\r\n";
   out += versionLine(version);
-  const std::string name = escapeText(texts[0], version != VCardVersion::V21);
-  appendLine("FN", name, version, out);
-  appendLine("N", name + ";;;;", version, out);
+  const std::string& name = texts[0];
+  appendLine("FN", valueOf(Field::Name, name, version), version, out);
+  const bool v21 = version == VCardVersion::V21;
+  appendLine("N", (v21 ? escapeComponent21(name) : escapeText(name)) + ";;;;", version, out);
   for (Field field : kFields) {
     const std::string& text = texts[static_cast<std::size_t>(field)];
     if (field == Field::Name || text.empty()) continue;

@@ -67,6 +67,12 @@ TEST(VCardReader, Version21CharsetAndQuotedPrintable) {
   EXPECT_EQ(only(card(body, "2.1")), (FieldTexts{"Петров Пётр", "1", "Дом", "café@x", "", ""}));
 }
 
+TEST(VCardReader, Version21HasEscapesOnlyInN) {
+  EXPECT_EQ(only(card("FN:A\\, b\\n\r\nTEL;CELL:1\\;2\r\n", "2.1")),
+            (FieldTexts{"A\\, b\\n", "1\\;2", "", "", "", ""}));
+  EXPECT_EQ(only(card("N:Li\\;u\\,\\x;Ann;;;\r\n", "2.1"))[0], "Li;u,\\x Ann");
+}
+
 TEST(VCardReader, SeveralValuesKeepThePreferredOrFirstAndWarn) {
   ReadResult read =
       readVCards(card("FN:Anna\r\nTEL;TYPE=cell:1\r\nTEL;TYPE=cell,pref:2\r\nTEL;TYPE=cell:2\r\n"

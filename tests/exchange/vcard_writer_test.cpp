@@ -30,18 +30,18 @@ TEST(VCardWriter, WritesOneCardARecordWithTheMappedProperties) {
                 "END:VCARD", "BEGIN:VCARD", "VERSION:4.0", "FN:Anna", "N:Anna;;;;", "END:VCARD"}));
 }
 
-// Old phones read 2.1 with bare types, the messenger as X-ICQ, and text
-// that is not plain ASCII as quoted-printable UTF-8.
+// Old phones read 2.1 with bare types, the messenger as X-ICQ, escapes
+// only in N, and text that is not plain ASCII as quoted-printable UTF-8.
 TEST(VCardWriter, Version21WritesWhatOldPhonesRead) {
   PhoneBook book = bookOf({{cp1251("Пётр"), "+7 900", "495", "p@x.ru", "12 345", "812"},
-                           {"A, b", "", "", "", "", cp1251("a\nб")}});
+                           {"A\\, b;", "", "", "", "", cp1251("a\nб")}});
   const std::string qp = ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
   EXPECT_EQ(linesOf(writeVCards(book, VCardVersion::V21)),
             (std::vector<std::string>{
                 "BEGIN:VCARD", "VERSION:2.1", "FN" + qp + "=D0=9F=D1=91=D1=82=D1=80",
                 "N" + qp + "=D0=9F=D1=91=D1=82=D1=80;;;;", "TEL;CELL:+7 900", "TEL;HOME:495",
                 "EMAIL:p@x.ru", "X-ICQ:12 345", "TEL;FAX:812", "END:VCARD", "BEGIN:VCARD",
-                "VERSION:2.1", "FN:A\\, b", "N:A\\, b;;;;", "TEL;FAX" + qp + "a=0A=D0=B1",
+                "VERSION:2.1", "FN:A\\, b;", "N:A\\\\, b\\;;;;;", "TEL;FAX" + qp + "a=0A=D0=B1",
                 "END:VCARD"}));
 }
 
