@@ -71,8 +71,8 @@ std::optional<Field> telField(const ContentLine& line) {
   return std::nullopt;
 }
 
-// The name from N when a card has no FN: family, given and additional
-// names, as a Russian phone book lists them.
+// The name from N when a card has no FN, or a blank one: family, given
+// and additional names, as a Russian phone book lists them.
 std::string nameFromComponents(const std::vector<std::string>& parts) {
   std::string name;
   for (std::size_t i = 0; i < std::min<std::size_t>(parts.size(), 3); ++i) {
@@ -96,8 +96,9 @@ class Card {
       add(Field::Name, text(line, columnOf(Field::Name)), line);
     } else if (name == "N") {
       std::string value = decoded(line, columnOf(Field::Name));
-      std::vector<std::string> parts = version21_ ? splitComponents21(value) : splitComponents(value);
-      addCandidate(namesFromN_, nameFromComponents(parts), line);
+      addCandidate(namesFromN_,
+                   nameFromComponents(version21_ ? splitComponents21(value) : splitComponents(value)),
+                   line);
     } else if (name == "TEL") {
       takeNumber(line);
     } else if (name == "X-ABLABEL" && !line.group.empty()) {
@@ -131,8 +132,8 @@ class Card {
       record.fields[i] = choose(field, candidates_[i], dropped);
     }
     for (auto& [number, group] : otherNumbers_) {
-      auto label = groupLabels_.find(group);
-      if (!group.empty() && label != groupLabels_.end()) number.label = label->second;
+      auto named = groupLabels_.find(group);
+      if (!group.empty() && named != groupLabels_.end()) number.label = named->second;
       record.otherNumbers.push_back(std::move(number));
     }
     const std::string label = contactLabel(record.fields[0], ordinal);
@@ -185,7 +186,8 @@ class Card {
   }
 
   // A blank value says nothing, so it neither wins a field nor is dropped.
-  static void addCandidate(std::vector<Candidate>& to, std::string value, const ContentLine& line) {
+  static void addCandidate(std::vector<Candidate>& to, std::string value,
+                           const ContentLine& line) {
     if (!trimmed(value).empty()) to.push_back({std::move(value), rankOf(line), line.line});
   }
 
@@ -251,7 +253,7 @@ class CardReader {
       readInCard(logical);
     } else if (outside_ == Outside::FileStart) {
       throw FormatError(logical.line, "expected BEGIN:VCARD");
-    } else if (outside_ == Outside::BrokenCard) {
+    } else if (outside_ == Outside::InBrokenCard) {
       if (is(logical, "END:VCARD")) outside_ = Outside::Text;
     } else if (outside_ == Outside::Text) {
       result_.warnings.push_back({logical.line, "text outside a card; passed over"});
@@ -268,7 +270,7 @@ class CardReader {
 
  private:
   // Where a line outside a card stands.
-  enum class Outside { FileStart, BrokenCard, Text, SaidText };
+  enum class Outside { FileStart, InBrokenCard, Text, SaidText };
 
   void readInCard(const LogicalLine& logical) {
     try {
@@ -282,7 +284,7 @@ class CardReader {
       }
     } catch (const BrokenCard& fault) {
       leaveOut(fault);
-      outside_ = Outside::BrokenCard;
+      outside_ = Outside::InBrokenCard;
     }
   }
 
