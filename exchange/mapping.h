@@ -11,12 +11,14 @@
 //   Fax     Fax         TEL;TYPE=fax              TEL;FAX
 //
 // 2.1 writes a value that is not plain ASCII as CHARSET=UTF-8 and
-// quoted-printable. A TEL goes to the first field whose type it carries,
-// in the order fax, cell, home ("voice" beside them changes nothing, and
-// "pref" is a preference, not a type). A TEL with none of them (work,
-// main, voice, other, a label of the user's, no type) is another number:
-// it takes the first empty of Mobile and Tel, else it is dropped with a
-// warning.
+// quoted-printable, and escapes only N's backslashes and semicolons: its
+// other values stand as they are, as phones read them.
+//
+// A TEL goes to the first field whose type it carries, in the order fax,
+// cell, home ("voice" beside them changes nothing, and "pref" is a
+// preference, not a type). A TEL with none of them (work, main, voice,
+// other, a label of the user's, no type) is another number: it takes the
+// first empty of Mobile and Tel, else it is dropped with a warning.
 #pragma once
 
 #include <array>
