@@ -165,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
              "=B8=D1=80=D0=BD=D0=BE=D0=B2",
              "TEL;CELL:+79160003344", "TEL;CELL;PREF:+79160001122", "TEL;WORK:+74950001122",
              "TEL;VOICE:+74950003344", "TEL;X-Dacha:84960001122", "EMAIL;HOME:oleg@example.ru",
-             "X-ICQ:123456789", "END:VCARD"},
+             "X-ICQ:123456789",
+             // A photo folded as Android folds it, ended by a blank line.
+             "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQEASABIAAD", "  2wBDAAMCAgMCAgMD", "",
+             "END:VCARD"},
             {"Олег Смирнов", "+79160001122", "", "oleg@example.ru", "123456789", ""},
             {"8 +74950001122 [work]", "9 +74950003344 [voice]", "10 84960001122 [Dacha]"},
             {"6 contact \"Олег Смирнов\": Mobile: kept \"+79160001122\", "
