@@ -1,17 +1,24 @@
 // How the six fields of a contact meet vCard and CSV, written down once.
 // The manual page repeats this table for users.
 //
-//   field   CSV column  vCard (written)        vCard (also read)
-//   Name    Name        FN, and N with the     N, when a card has no FN
-//                       whole name as family
-//   Mobile  Mobile      TEL;TYPE=cell
-//   Tel     Tel         TEL;TYPE=home
-//   E_mail  E_mail      EMAIL
-//   QQ      QQ          IMPP:icq:NUMBER        X-ICQ:NUMBER
-//   Fax     Fax         TEL;TYPE=fax
+//   field   CSV column  vCard 3.0, 4.0 (written)  vCard 2.1 (written)  vCard (also read)
+//   Name    Name        FN, and N with the whole name as family         N, when FN is
+//                                                                       missing or blank
+//   Mobile  Mobile      TEL;TYPE=cell             TEL;CELL
+//   Tel     Tel         TEL;TYPE=home             TEL;HOME
+//   E_mail  E_mail      EMAIL                     EMAIL
+//   QQ      QQ          IMPP:icq:NUMBER           X-ICQ:NUMBER         X-ICQ:NUMBER
+//   Fax     Fax         TEL;TYPE=fax              TEL;FAX
+//
+// 2.1 writes a value that is not plain ASCII as CHARSET=UTF-8 and
+// quoted-printable, and escapes only N's backslashes and semicolons: its
+// other values stand as they are, as phones read them.
 //
 // A TEL goes to the first field whose type it carries, in the order fax,
-// cell, home; a TEL with none of them has no field.
+// cell, home ("voice" beside them changes nothing, and "pref" is a
+// preference, not a type). A TEL with none of them (work, main, voice,
+// other, a label of the user's, no type) is another number: it takes the
+// first empty of Mobile and Tel, else it is dropped with a warning.
 #pragma once
 
 #include <array>

@@ -5,6 +5,8 @@
 namespace mirvane {
 namespace {
 
+constexpr std::string_view kEscapes21 = "\\;:,";
+
 const Escape* escapeWhere(char Escape::*member, char c) {
   auto it = std::find_if(kEscapes.begin(), kEscapes.end(),
                          [&](const Escape& e) { return e.*member == c; });
@@ -57,6 +59,31 @@ std::vector<std::string> splitComponents(std::string_view text) {
     }
   }
   parts.push_back(unescapeText(text.substr(start)));
+  return parts;
+}
+
+std::string escapeComponent21(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '\\' || c == ';') escaped.push_back('\\');
+    escaped.push_back(c);
+  }
+  return escaped;
+}
+
+std::vector<std::string> splitComponents21(std::string_view text) {
+  std::vector<std::string> parts(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool escape = text[i] == '\\' && i + 1 < text.size() &&
+                  kEscapes21.find(text[i + 1]) != std::string_view::npos;
+    if (escape) {
+      parts.back().push_back(text[++i]);
+    } else if (text[i] == ';') {
+      parts.emplace_back();
+    } else {
+      parts.back().push_back(text[i]);
+    }
+  }
   return parts;
 }
 

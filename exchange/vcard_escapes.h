@@ -31,4 +31,10 @@ std::string unescapeText(std::string_view text);
 // Splits at the semicolons that are not escaped, each part unescaped.
 std::vector<std::string> splitComponents(std::string_view text);
 
+// vCard 2.1 knows escapes only in compound values such as N, and only a
+// backslash before "\", ";", ":" and ",", as Android writes and reads
+// them; its other values stand as they are, commas and backslashes too.
+std::string escapeComponent21(std::string_view text);
+std::vector<std::string> splitComponents21(std::string_view text);
+
 }  // namespace mirvane

@@ -16,6 +16,7 @@ namespace {
 // 2.1 writes some parameters bare: these are encodings, the rest types.
 constexpr std::array<std::string_view, 4> kBareEncodings = {"QUOTED-PRINTABLE", "BASE64", "8BIT",
                                                             "7BIT"};
+constexpr std::string_view kCustomType = "X-CUSTOM(";
 
 struct PhysicalLines {
   std::string_view text;
@@ -41,29 +42,6 @@ std::string latin1ToUtf8(std::string_view bytes) {
   std::string utf8;
   for (unsigned char c : bytes) appendUtf8(utf8, c);
   return utf8;
-}
-
-// One parameter: "NAME=a,b" or 2.1's bare "CELL".
-Parameter parameterOf(std::string_view part) {
-  Parameter parameter;
-  std::size_t eq = part.find('=');
-  std::string_view values = part.substr(eq == std::string_view::npos ? 0 : eq + 1);
-  if (eq == std::string_view::npos) {
-    std::string bare = upperCase(part);
-    bool encoding =
-        std::find(kBareEncodings.begin(), kBareEncodings.end(), bare) != kBareEncodings.end();
-    parameter.name = encoding ? "ENCODING" : "TYPE";
-  } else {
-    parameter.name = upperCase(part.substr(0, eq));
-  }
-  for (std::size_t start = 0; start <= values.size();) {
-    std::size_t comma = std::min(values.find(',', start), values.size());
-    std::string value(values.substr(start, comma - start));
-    value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
-    parameter.values.push_back(std::move(value));
-    start = comma + 1;
-  }
-  return parameter;
 }
 
 }  // namespace
@@ -95,10 +73,36 @@ ContentLine parseContentLine(const LogicalLine& logical) {
 
   std::string name = upperCase(parts[0]);
   std::size_t dot = name.rfind('.');
+  if (dot != std::string::npos) line.group = name.substr(0, dot);
   line.name = dot == std::string::npos ? name : name.substr(dot + 1);
   if (line.name.empty()) throw FormatError(number, "a property without a name");
   for (std::size_t p = 1; p < parts.size(); ++p) line.parameters.push_back(parameterOf(parts[p]));
   return line;
+}
+
+Parameter parameterOf(std::string_view part) {
+  Parameter parameter;
+  std::string bare = upperCase(part);
+  // Samsung's label of the user's own, "X-CUSTOM(CHARSET=UTF-8,...,=D0=94)",
+  // is one type whatever it holds.
+  if (bare.starts_with(kCustomType) && bare.ends_with(')')) return {"TYPE", {std::string(part)}};
+  std::size_t eq = part.find('=');
+  std::string_view values = part.substr(eq == std::string_view::npos ? 0 : eq + 1);
+  if (eq == std::string_view::npos) {
+    bool encoding =
+        std::find(kBareEncodings.begin(), kBareEncodings.end(), bare) != kBareEncodings.end();
+    parameter.name = encoding ? "ENCODING" : "TYPE";
+  } else {
+    parameter.name = upperCase(part.substr(0, eq));
+  }
+  for (std::size_t start = 0; start <= values.size();) {
+    std::size_t comma = std::min(values.find(',', start), values.size());
+    std::string value(values.substr(start, comma - start));
+    value.erase(std::remove(value.begin(), value.end(), '"'), value.end());
+    parameter.values.push_back(std::move(value));
+    start = comma + 1;
+  }
+  return parameter;
 }
 
 std::vector<std::string> ContentLine::parameter(std::string_view wanted) const {
@@ -139,17 +143,27 @@ std::vector<LogicalLine> logicalLines(std::string_view text) {
   return lines;
 }
 
-std::string decodedValue(const ContentLine& line, bool* charsetKnown) {
-  *charsetKnown = true;
-  std::vector<std::string> encoding = line.parameter("ENCODING");
-  std::string bytes = !encoding.empty() && encoding[0] == "quoted-printable"
+std::string decodedValue(const ContentLine& line, TextEncoding encoding, Decoding* how) {
+  *how = Decoding::AsWritten;
+  std::vector<std::string> transfer = line.parameter("ENCODING");
+  std::string bytes = !transfer.empty() && transfer[0] == "quoted-printable"
                           ? decodeHexEscapes(line.value, '=')
                           : line.value;
   std::vector<std::string> charset = line.parameter("CHARSET");
-  if (charset.empty() || charset[0] == "utf-8" || charset[0] == "us-ascii") return bytes;
+  if (charset.empty()) {
+    if (encoding == TextEncoding::Windows1251) return codePageToUtf8(bytes);
+    if (firstNonUtf8(bytes) == std::string_view::npos) return bytes;
+    if (encoding == TextEncoding::Utf8) {
+      *how = Decoding::NotUtf8;
+      return bytes;
+    }
+    *how = Decoding::ReadAsCodePage;
+    return codePageToUtf8(bytes);
+  }
+  if (charset[0] == "utf-8" || charset[0] == "us-ascii") return bytes;
   if (charset[0] == "windows-1251" || charset[0] == "cp1251") return codePageToUtf8(bytes);
   if (charset[0] == "iso-8859-1") return latin1ToUtf8(bytes);
-  *charsetKnown = false;
+  *how = Decoding::UnknownCharset;
   return bytes;
 }
 

@@ -1,6 +1,9 @@
 #include "exchange/vcard_writer.h"
 
+#include "book/utf8.h"
+#include "exchange/ascii_case.h"
 #include "exchange/book_records.h"
+#include "exchange/hex_escapes.h"
 #include "exchange/mapping.h"
 #include "exchange/messenger_uri.h"
 #include "exchange/vcard_escapes.h"
@@ -9,26 +12,101 @@ namespace mirvane {
 namespace {
 
 constexpr std::size_t kLineOctets = 75;
+// Quoted-printable lines hold 76 octets, the soft break's "=" among them.
+constexpr std::size_t kQuotedPrintableOctets = 76;
+constexpr std::string_view kQuotedPrintable = ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE";
 
-// The property and parameters that carry `field`, up to the colon.
-std::string propertyOf(Field field) {
+// The property and parameters that carry `field`, up to the colon. 2.1
+// has no IMPP, and phones that read 2.1 take the messenger from X-ICQ;
+// its types stand bare, "TEL;CELL", as those phones write them.
+std::string propertyOf(Field field, VCardVersion version) {
   const FieldMapping& m = mappingOf(field);
+  if (field == Field::QQ && version == VCardVersion::V21)
+    return std::string(kMessengerLegacyProperty);
   std::string head(m.property);
-  if (!m.telType.empty()) head += ";TYPE=" + std::string(m.telType);
-  return head;
+  if (m.telType.empty()) return head;
+  return head + (version == VCardVersion::V21 ? ";" + upperCase(m.telType)
+                                              : ";TYPE=" + std::string(m.telType));
+}
+
+// 2.1's simple values have no escapes: phones show a backslash as it stands.
+std::string valueOf(Field field, const std::string& text, VCardVersion version) {
+  if (version == VCardVersion::V21) return text;
+  return field == Field::QQ ? messengerUri(text) : escapeText(text);
+}
+
+// A 2.1 line that any reader takes as it stands: printable ASCII, no
+// blank at either end for a reader to trim, short enough not to fold.
+bool isPlain(std::string_view head, std::string_view value) {
+  for (unsigned char c : value)
+    if (c < 0x20 || c > 0x7E) return false;
+  bool blankEnd = !value.empty() && (value.front() == ' ' || value.back() == ' ');
+  return !blankEnd && head.size() + 1 + value.size() <= kLineOctets;
+}
+
+void appendOctet(unsigned char c, std::string& out) {
+  if (c > 0x20 && c < 0x7F && c != '=') {
+    out.push_back(static_cast<char>(c));
+    return;
+  }
+  out.push_back('=');
+  out.push_back(kHexDigits[c >> 4]);
+  out.push_back(kHexDigits[c & 0xF]);
+}
+
+// The value quoted-printable, each character's octets kept on one line.
+void appendQuotedPrintable(std::string_view head, std::string_view value, std::string& out) {
+  std::size_t lineStart = out.size();
+  out.append(head).append(kQuotedPrintable).push_back(':');
+  for (std::size_t pos = 0; pos < value.size();) {
+    std::size_t start = pos;
+    decodeUtf8(value, pos);
+    std::string character;
+    for (std::size_t i = start; i < pos; ++i)
+      appendOctet(static_cast<unsigned char>(value[i]), character);
+    if (out.size() - lineStart + character.size() + 1 > kQuotedPrintableOctets) {
+      out += "=\r\n";
+      lineStart = out.size();
+    }
+    out += character;
+  }
+  out += "\r\n";
+}
+
+void appendLine(std::string_view head, std::string_view value, VCardVersion version,
+                std::string& out) {
+  if (version != VCardVersion::V21) {
+    out += foldLine(std::string(head) + ":" + std::string(value));
+  } else if (isPlain(head, value)) {
+    out.append(head).append(":").append(value).append("\r\n");
+  } else {
+    appendQuotedPrintable(head, value, out);
+  }
+}
+
+std::string_view versionLine(VCardVersion version) {
+  switch (version) {
+    case VCardVersion::V21:
+      return "VERSION:2.1\r\n";
+    case VCardVersion::V3:
+      return "VERSION:3.0\r\n";
+    case VCardVersion::V4:
+      return "VERSION:4.0\r\n";
+  }
+  return {};
 }
 
 void writeCard(const FieldTexts& texts, VCardVersion version, std::string& out) {
   out += "BEGIN:VCARD\r\n";
-  out += version == VCardVersion::V4 ? "VERSION:4.0\r\n" : "VERSION:3.0\r\n";
-  const std::string name = escapeText(texts[0]);
-  out += foldLine("FN:" + name);
-  out += foldLine("N:" + name + ";;;;");
+  out += versionLine(version);
+  const std::string& name = texts[0];
+  appendLine("FN", valueOf(Field::Name, name, version), version, out);
+  const bool v21 = version == VCardVersion::V21;
+  appendLine("N", (v21 ? escapeComponent21(name) : escapeText(name)) + ";;;;", version, out);
   for (Field field : kFields) {
     const std::string& text = texts[static_cast<std::size_t>(field)];
     if (field == Field::Name || text.empty()) continue;
-    std::string value = field == Field::QQ ? messengerUri(text) : escapeText(text);
-    out += foldLine(propertyOf(field) + ":" + value);
+    appendLine(propertyOf(field, version), valueOf(field, text, version), version, out);
   }
   out += "END:VCARD\r\n";
 }
@@ -41,6 +119,7 @@ std::string foldLine(std::string_view line) {
   while (line.size() > room) {
     std::size_t cut = room;
     while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    if (cut == 0) cut = room;  // no character begins in reach: the bytes are not UTF-8
     folded.append(line.substr(0, cut));
     folded += "\r\n ";
     line.remove_prefix(cut);

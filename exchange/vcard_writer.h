@@ -9,12 +9,15 @@ namespace mirvane {
 
 enum class VCardVersion { V21, V3, V4 };  // vCard 2.1, RFC 2426, RFC 6350
 
-// UTF-8, CRLF line ends, lines folded at 75 octets between characters.
-// Empty fields are left out.
+// UTF-8, CRLF line ends. 3.0 and 4.0 fold lines at 75 octets between
+// characters. 2.1 writes a value that is not plain ASCII, or too long for
+// one line, as quoted-printable UTF-8, the way old phones read it. Empty
+// fields are left out.
 std::string writeVCards(const PhoneBook& book, VCardVersion version);
 
 // Splits a content line into lines of at most 75 octets, never inside a
 // UTF-8 sequence, each continuation led by a space; ends it with CRLF.
+// Bytes that are not UTF-8 are cut where the line is full.
 std::string foldLine(std::string_view line);
 
 }  // namespace mirvane

@@ -8,8 +8,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace mirvane;
+  // Each input writes the book back in one of the versions, so all three
+  // are checked against the reader.
+  constexpr VCardVersion kVersions[] = {VCardVersion::V21, VCardVersion::V3, VCardVersion::V4};
+  const VCardVersion version = kVersions[size % 3];
   requireSoundReading({reinterpret_cast<const char*>(data), size},
                       [](std::string_view text) { return readVCards(text); },
-                      [](const PhoneBook& book) { return writeVCards(book, VCardVersion::V4); });
+                      [version](const PhoneBook& book) { return writeVCards(book, version); });
   return 0;
 }

@@ -79,9 +79,9 @@ class Messages(ToolTest):
                    "mirvane-convert: %s: Read beyond end of file" % short)
         self.fails(2, ["--from", "bin", "-", "--to", "csv", "-"],
                    "mirvane-convert: <stdin>: Read beyond end of file", stdin=b"x" * 100)
-        broken = self.write("broken.vcf", card("A") + "BEGIN:VCARD\r\nFN A\r\nEND:VCARD\r\n")
+        broken = self.write("broken.vcf", "BEGIN:VCARD\r\nFN A\r\nEND:VCARD\r\n")
         self.fails(2, [broken, self.path("o.bin")],
-                   "mirvane-convert: %s:6: no ':' between a property's name and value" % broken)
+                   "mirvane-convert: %s:2: no ':' between a property's name and value" % broken)
         self.fails(2, ["--from", "csv", "-", "--to", "bin", "-"],
                    "mirvane-convert: <stdin>:2: 2 fields where the header has 1",
                    stdin=b"Name\r\nA,B\r\n")
@@ -125,12 +125,12 @@ class NothingWrittenOnError(ToolTest):
         self.assertEqual((len(records), records[-1][0]), (100, b"N99"))
 
     def test_strict_turns_the_first_warning_into_an_error(self):
-        vcf = self.write("in.vcf", card("Anna", "TEL;TYPE=work:1") + card("Ω"))
+        vcf = self.write("in.vcf", card("Anna", "IMPP:xmpp:a@x") + card("Ω"))
         self.expected_names = ["out.bin", "in.vcf"]
         result = run("--strict", vcf, self.out)
         self.assertEqual((result.returncode, result.stderr.decode()),
                          (2, "mirvane-convert: %s:4: contact \"Anna\": "
-                          "TEL \"1\" is none of fax, cell, home; dropped\n" % vcf))
+                          "IMPP \"xmpp:a@x\" is not ICQ; dropped\n" % vcf))
         self.assertUntouched()
         self.assertEqual(run("--strict", "--from", "vcf", "-", "--to", "csv", "-",
                              stdin=card("Ω").encode()).stdout, b"")

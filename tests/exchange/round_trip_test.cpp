@@ -28,6 +28,8 @@ std::vector<Format> formats() {
        [](std::string_view text) { return readVCards(text); }},
       {"vCard 3.0", [](const PhoneBook& b) { return writeVCards(b, VCardVersion::V3); },
        [](std::string_view text) { return readVCards(text); }},
+      {"vCard 2.1", [](const PhoneBook& b) { return writeVCards(b, VCardVersion::V21); },
+       [](std::string_view text) { return readVCards(text); }},
       {"CSV", writeCsv, [](std::string_view text) { return readCsv(text); }},
   };
 }

@@ -12,6 +12,20 @@ std::string card(const std::string& body, const std::string& version = "3.0") {
   return "BEGIN:VCARD\r\nVERSION:" + version + "\r\n" + body + "END:VCARD\r\n";
 }
 
+// A file of the given lines, each ended with CRLF.
+std::string fileOf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// Warnings as "LINE TEXT", for one comparison that shows them all.
+std::vector<std::string> shown(const std::vector<Warning>& warnings) {
+  std::vector<std::string> texts;
+  for (const Warning& w : warnings) texts.push_back(std::to_string(w.line) + " " + w.text);
+  return texts;
+}
+
 FieldTexts only(const std::string& text) {
   ReadResult read = readVCards(text);
   EXPECT_EQ(read.records.size(), 1u);
@@ -53,6 +67,12 @@ TEST(VCardReader, Version21CharsetAndQuotedPrintable) {
   EXPECT_EQ(only(card(body, "2.1")), (FieldTexts{"Петров Пётр", "1", "Дом", "café@x", "", ""}));
 }
 
+TEST(VCardReader, Version21HasEscapesOnlyInN) {
+  EXPECT_EQ(only(card("FN:A\\, b\\n\r\nTEL;CELL:1\\;2\r\n", "2.1")),
+            (FieldTexts{"A\\, b\\n", "1\\;2", "", "", "", ""}));
+  EXPECT_EQ(only(card("N:Li\\;u\\,\\x;Ann;;;\r\n", "2.1"))[0], "Li;u,\\x Ann");
+}
+
 TEST(VCardReader, SeveralValuesKeepThePreferredOrFirstAndWarn) {
   ReadResult read =
       readVCards(card("FN:Anna\r\nTEL;TYPE=cell:1\r\nTEL;TYPE=cell,pref:2\r\nTEL;TYPE=cell:2\r\n"
@@ -60,26 +80,17 @@ TEST(VCardReader, SeveralValuesKeepThePreferredOrFirstAndWarn) {
   ASSERT_EQ(read.records.size(), 1u);
   EXPECT_EQ(read.records[0].fields[1], "2");
   EXPECT_EQ(read.records[0].fields[3], "d@x");
-  std::vector<std::string> texts;
-  for (const Warning& w : read.warnings) texts.push_back(std::to_string(w.line) + " " + w.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{
-                       "4 contact \"Anna\": Mobile: kept \"2\", dropped \"1\"",
-                       "7 contact \"Anna\": E_mail: kept \"d@x\", dropped \"a@x\"",
-                       "8 contact \"Anna\": E_mail: kept \"d@x\", dropped \"b@x\"",
-                       "9 contact \"Anna\": E_mail: kept \"d@x\", dropped \"c@x\""}));
+  EXPECT_EQ(shown(read.warnings),
+            (std::vector<std::string>{
+                "4 contact \"Anna\": Mobile: kept \"2\", dropped \"1\"",
+                "7 contact \"Anna\": E_mail: kept \"d@x\", dropped \"a@x\"",
+                "8 contact \"Anna\": E_mail: kept \"d@x\", dropped \"b@x\"",
+                "9 contact \"Anna\": E_mail: kept \"d@x\", dropped \"c@x\""}));
 }
 
-TEST(VCardReader, ValuesWithNoFieldAreDroppedWithAWarning) {
-  ReadResult read = readVCards(card("FN:Anna\r\nTEL;TYPE=work:1\r\nIMPP:xmpp:a@x\r\n"));
-  ASSERT_EQ(read.warnings.size(), 2u);
-  EXPECT_EQ(read.warnings[0].line, 4);
-  EXPECT_EQ(read.warnings[0].text,
-            "contact \"Anna\": TEL \"1\" is none of fax, cell, home; dropped");
-  EXPECT_EQ(read.warnings[1].text, "contact \"Anna\": IMPP \"xmpp:a@x\" is not ICQ; dropped");
-}
-
-TEST(VCardReader, NameComesFromNWhenThereIsNoFN) {
+TEST(VCardReader, NameComesFromNWhenFNIsMissingOrBlank) {
   EXPECT_EQ(only(card("N:Ivanov;Ivan;Ivanovich;Dr.;Jr.\r\n"))[0], "Ivanov Ivan Ivanovich");
+  EXPECT_EQ(only(card("FN: \r\nN:Ivanov;Ivan;;;\r\n"))[0], "Ivanov Ivan");
   EXPECT_EQ(only(card("FN:Shown\r\nN:Other;;;;\r\n"))[0], "Shown");
 }
 
@@ -88,6 +99,8 @@ TEST(VCardReader, EmptyInputHasNoCards) {
   EXPECT_TRUE(readVCards("\r\n\r\n").records.empty());
 }
 
+// Only a file of which no card can be read is refused, with the first
+// card's fault.
 class BrokenVCard : public ::testing::TestWithParam<BrokenInput> {};
 
 TEST_P(BrokenVCard, IsRefusedWithItsLine) {
@@ -99,16 +112,212 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenInput{"not a vCard", "Name,Mobile\r\n", 1, "expected BEGIN:VCARD"},
         BrokenInput{"no end", "BEGIN:VCARD\r\nFN:A\r\n", 1, "this card has no END:VCARD"},
-        BrokenInput{"nested", "BEGIN:VCARD\r\nFN:A\r\nBEGIN:VCARD\r\n", 3,
-                    "BEGIN:VCARD inside the card of line 1"},
+        BrokenInput{"nested", "BEGIN:VCARD\r\nFN:A\r\nBEGIN:VCARD\r\n", 1,
+                    "no END:VCARD before the BEGIN:VCARD of line 3"},
         BrokenInput{"end without begin", "\r\nEND:VCARD\r\n", 2, "expected BEGIN:VCARD"},
         BrokenInput{"no colon", "BEGIN:VCARD\r\nFN A\r\nEND:VCARD\r\n", 2,
                     "no ':' between a property's name and value"},
         BrokenInput{"open quote", "BEGIN:VCARD\r\nTEL;TYPE=\"cell:1\r\nEND:VCARD\r\n", 2,
                     "a parameter's quotes are not closed"},
         BrokenInput{"version", "BEGIN:VCARD\r\nVERSION:5.0\r\nEND:VCARD\r\n", 2,
-                    "vCard version \"5.0\" is not one of 2.1, 3.0 and 4.0"}),
+                    "vCard version \"5.0\" is not one of 2.1, 3.0 and 4.0"},
+        BrokenInput{"every card broken",
+                    fileOf({"BEGIN:VCARD", "FN A", "END:VCARD", "BEGIN:VCARD", "VERSION:9",
+                            "END:VCARD"}),
+                    2, "no ':' between a property's name and value"}),
     [](const auto& info) { return caseName(info.param.what); });
+
+// Cards in the shapes that phones and services export (content made up):
+// what arrives in each field, which numbers wait for a field, and what
+// is said.
+struct ExportedCard {
+  std::string what;
+  std::vector<std::string> lines;
+  FieldTexts fields;
+  std::vector<std::string> otherNumbers;  // "LINE TEXT [LABEL]"
+  std::vector<std::string> warnings;      // "LINE TEXT"
+};
+
+class Exporter : public ::testing::TestWithParam<ExportedCard> {};
+
+TEST_P(Exporter, CardArrivesAsTheUserExpects) {
+  ReadResult read = readVCards(fileOf(GetParam().lines));
+  ASSERT_EQ(read.records.size(), 1u);
+  EXPECT_EQ(read.records[0].fields, GetParam().fields);
+  std::vector<std::string> others;
+  for (const OtherNumber& n : read.records[0].otherNumbers)
+    others.push_back(std::to_string(n.line) + " " + n.text + " [" + n.label + "]");
+  EXPECT_EQ(others, GetParam().otherNumbers);
+  EXPECT_EQ(shown(read.warnings), GetParam().warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, Exporter,
+    ::testing::Values(
+        ExportedCard{
+            "Android 2.1",
+            {"BEGIN:VCARD", "VERSION:2.1",
+             "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=D0=A1=D0=BC=D0=B8=D1=80=D0=BD=D0=BE=D0=B2;"
+             "=D0=9E=D0=BB=D0=B5=D0=B3;;;",
+             // A soft line break inside a character, as Android writes them.
+             "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=D0=9E=D0=BB=D0=B5=D0=B3=20"
+             "=D0=A1=D0=BC=D0=",
+             "=B8=D1=80=D0=BD=D0=BE=D0=B2",
+             "TEL;CELL:+79160003344", "TEL;CELL;PREF:+79160001122", "TEL;WORK:+74950001122",
+             "TEL;VOICE:+74950003344", "TEL;X-Dacha:84960001122", "EMAIL;HOME:oleg@example.ru",
+             "X-ICQ:123456789",
+             // A photo folded as Android folds it, ended by a blank line.
+             "PHOTO;ENCODING=BASE64;JPEG:/9j/4AAQSkZJRgABAQEASABIAAD", "  2wBDAAMCAgMCAgMD", "",
+             "END:VCARD"},
+            {"Олег Смирнов", "+79160001122", "", "oleg@example.ru", "123456789", ""},
+            {"8 +74950001122 [work]", "9 +74950003344 [voice]", "10 84960001122 [Dacha]"},
+            {"6 contact \"Олег Смирнов\": Mobile: kept \"+79160001122\", "
+             "dropped \"+79160003344\""}},
+        ExportedCard{
+            "Samsung 2.1 with a label of the user's own",
+            {"BEGIN:VCARD", "VERSION:2.1",
+             "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:;=D0=94=D0=B0=D1=88=D0=B0;;;",
+             "FN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=D0=94=D0=B0=D1=88=D0=B0",
+             "TEL;X-CUSTOM(CHARSET=UTF-8,ENCODING=QUOTED-PRINTABLE,=D0=94=D0=B0=D1=87=D0=B0):"
+             "+7 496 000-11-22",
+             "TEL;HOME;FAX:+74950005566", "TEL;HOME:+74950007788", "END:VCARD"},
+            {"Даша", "", "+74950007788", "", "", "+74950005566"},
+            {"5 +7 496 000-11-22 [Дача]"},
+            {}},
+        ExportedCard{
+            "iPhone 3.0 with grouped labels",
+            {"BEGIN:VCARD", "VERSION:3.0", "PRODID:-//Apple Inc.//iPhone OS 17.0//EN",
+             "N:Петрова;Анна;;;", "FN:Анна Петрова",
+             "TEL;type=CELL;type=VOICE:+7 (916) 111-22-33",
+             "item1.TEL;type=pref:+7 (916) 123-45-67", "item1.X-ABLabel:_$!<Other>!$_",
+             "TEL;type=WORK;type=VOICE:+7 (495) 000-00-01", "item2.TEL:8 800 000 00 00",
+             "item2.X-ABLabel:Дача", "item3.EMAIL;type=INTERNET;type=pref:anna@example.com",
+             "item3.X-ABLabel:_$!<Other>!$_", "END:VCARD"},
+            {"Анна Петрова", "+7 (916) 111-22-33", "", "anna@example.com", "", ""},
+            {"7 +7 (916) 123-45-67 [other]", "9 +7 (495) 000-00-01 [work]",
+             "10 8 800 000 00 00 [Дача]"},
+            {}},
+        ExportedCard{
+            "Google 3.0",
+            {"BEGIN:VCARD", "VERSION:3.0", "FN:Ivan Sidorov", "N:Sidorov;Ivan;;;",
+             "EMAIL;TYPE=INTERNET;TYPE=HOME:ivan@example.com",
+             "EMAIL;TYPE=INTERNET;TYPE=WORK:sidorov@example.org", "TEL;TYPE=CELL:+7 916 000-11-22",
+             "TEL;TYPE=MAIN:+7 495 000-11-22", "TEL:+7 812 000-11-22", "CATEGORIES:myContacts",
+             "END:VCARD"},
+            {"Ivan Sidorov", "+7 916 000-11-22", "", "ivan@example.com", "", ""},
+            {"8 +7 495 000-11-22 [main]", "9 +7 812 000-11-22 []"},
+            {"6 contact \"Ivan Sidorov\": E_mail: kept \"ivan@example.com\", dropped "
+             "\"sidorov@example.org\""}},
+        ExportedCard{
+            "4.0 with numbers as addresses and a blank FN",
+            {"BEGIN:VCARD", "VERSION:4.0", "FN:", "N:Ковалёв;Пётр;;;",
+             "TEL;VALUE=uri;TYPE=\"cell,voice\":tel:+7-916-000-11-22",
+             "TEL;VALUE=uri;TYPE=work:tel:+7-495-000-11-22", "IMPP:xmpp:p@example.org",
+             "END:VCARD"},
+            {"Ковалёв Пётр", "+7-916-000-11-22", "", "", "", ""},
+            {"6 +7-495-000-11-22 [work]"},
+            {"7 contact \"Ковалёв Пётр\": IMPP \"xmpp:p@example.org\" is not ICQ; dropped"}}),
+    [](const auto& info) { return caseName(info.param.what); });
+
+// A broken card is left out, named, and the cards around it are read.
+struct SkippedCard {
+  std::string what;
+  std::vector<std::string> lines;
+  std::vector<std::string> names;     // of the cards read
+  std::vector<std::string> warnings;  // "LINE TEXT"
+};
+
+class BrokenCardAmongOthers : public ::testing::TestWithParam<SkippedCard> {};
+
+TEST_P(BrokenCardAmongOthers, IsLeftOutAndReadingGoesOn) {
+  ReadResult read = readVCards(fileOf(GetParam().lines));
+  std::vector<std::string> names;
+  for (const Record& r : read.records) names.push_back(r.fields[0]);
+  EXPECT_EQ(names, GetParam().names);
+  EXPECT_EQ(shown(read.warnings), GetParam().warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenCardAmongOthers,
+    ::testing::Values(
+        SkippedCard{"a photo whose base64 lost its indentation",
+                    {"BEGIN:VCARD", "FN:Anna", "END:VCARD", "BEGIN:VCARD", "FN:Boris",
+                     "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABIAAD", "2wBDAAMCAgMCAgMD",
+                     "AwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsNDhIQDQ4RDgsLEBYQERMUFRUV", "TEL;CELL:1",
+                     "END:VCARD", "BEGIN:VCARD", "FN:Vera", "END:VCARD"},
+                    {"Anna", "Vera"},
+                    {"7 contact \"Boris\": no ':' between a property's name and value; left out"}},
+        SkippedCard{"no END before the next card",
+                    {"BEGIN:VCARD", "FN:Anna", "BEGIN:VCARD", "FN:Boris", "END:VCARD"},
+                    {"Boris"},
+                    {"1 contact \"Anna\": no END:VCARD before the BEGIN:VCARD of line 3; "
+                     "left out"}},
+        SkippedCard{"no END at the end of the file",
+                    {"BEGIN:VCARD", "FN:Anna", "END:VCARD", "BEGIN:VCARD", "FN:Boris"},
+                    {"Anna"},
+                    {"4 contact \"Boris\": this card has no END:VCARD; left out"}},
+        SkippedCard{"an unknown version, before any name",
+                    {"BEGIN:VCARD", "VERSION:5.0", "FN:Anna", "END:VCARD", "BEGIN:VCARD",
+                     "FN:Boris", "END:VCARD"},
+                    {"Boris"},
+                    {"2 the card of line 1: vCard version \"5.0\" is not one of 2.1, 3.0 and 4.0; "
+                     "left out"}},
+        SkippedCard{"an open quote",
+                    {"BEGIN:VCARD", "FN:Anna", "TEL;TYPE=\"cell:1", "END:VCARD", "BEGIN:VCARD",
+                     "FN:Boris", "END:VCARD"},
+                    {"Boris"},
+                    {"3 contact \"Anna\": a parameter's quotes are not closed; left out"}},
+        SkippedCard{"text between cards",
+                    {"BEGIN:VCARD", "FN:Anna", "END:VCARD", "VERSION:3.0", "FN:Lost", "END:VCARD",
+                     "BEGIN:VCARD", "FN:Boris", "END:VCARD"},
+                    {"Anna", "Boris"},
+                    {"4 text outside a card; passed over"}}),
+    [](const auto& info) { return caseName(info.param.what); });
+
+// A value with no CHARSET is read as the file's encoding; a CHARSET the
+// card names is honoured.
+struct EncodedCard {
+  std::string what;
+  std::string text;
+  TextEncoding encoding;
+  std::vector<std::string> names;
+  std::vector<std::string> warnings;
+};
+
+class Encoding : public ::testing::TestWithParam<EncodedCard> {};
+
+TEST_P(Encoding, ValuesBecomeUtf8) {
+  ReadResult read = readVCards(GetParam().text, GetParam().encoding);
+  std::vector<std::string> names;
+  for (const Record& r : read.records) names.push_back(r.fields[0]);
+  EXPECT_EQ(names, GetParam().names);
+  EXPECT_EQ(shown(read.warnings), GetParam().warnings);
+}
+
+std::string twoCp1251Cards() {
+  return card("FN:" + cp1251("Пётр") + "\r\nTEL;CELL:1\r\n") +
+         card("N:" + cp1251("Юлия") + ";;;;\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Encoding,
+    ::testing::Values(
+        EncodedCard{"not UTF-8 is read as Windows-1251, said once", twoCp1251Cards(),
+                    TextEncoding::Detect, {"Пётр", "Юлия"},
+                    {"3 not UTF-8; read as Windows-1251"}},
+        EncodedCard{"Windows-1251 asked for", twoCp1251Cards(), TextEncoding::Windows1251,
+                    {"Пётр", "Юлия"}, {}},
+        EncodedCard{"a named charset wins over the one asked for",
+                    card("FN;CHARSET=UTF-8:Пётр\r\n", "2.1") +
+                        card("FN;CHARSET=WINDOWS-1251:" + cp1251("Юлия") + "\r\n", "2.1"),
+                    TextEncoding::Windows1251, {"Пётр", "Юлия"}, {}},
+        EncodedCard{"UTF-8 asked for", card("FN:Пётр\r\n"), TextEncoding::Utf8, {"Пётр"}, {}}),
+    [](const auto& info) { return caseName(info.param.what); });
+
+TEST(VCardReader, TextThatIsNotUtf8IsRefusedWhenUtf8IsAskedFor) {
+  expectRefused([](std::string_view text) { return readVCards(text, TextEncoding::Utf8); },
+                {"", twoCp1251Cards(), 3, "not UTF-8 text, though UTF-8 was asked for"});
+}
 
 }  // namespace
 }  // namespace mirvane

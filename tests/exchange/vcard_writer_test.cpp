@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "exchange/hex_escapes.h"
+#include "exchange/utf8.h"
 #include "exchange/vcard_escapes.h"
 #include "tests/book/book_builder.h"
 #include "tests/exchange/sample_books.h"
@@ -26,6 +28,40 @@ TEST(VCardWriter, WritesOneCardARecordWithTheMappedProperties) {
                 "BEGIN:VCARD", "VERSION:4.0", "FN:Пётр", "N:Пётр;;;;", "TEL;TYPE=cell:+7 900",
                 "TEL;TYPE=home:495", "EMAIL:p@x.ru", "IMPP:icq:12345", "TEL;TYPE=fax:812",
                 "END:VCARD", "BEGIN:VCARD", "VERSION:4.0", "FN:Anna", "N:Anna;;;;", "END:VCARD"}));
+}
+
+// Old phones read 2.1 with bare types, the messenger as X-ICQ, escapes
+// only in N, and text that is not plain ASCII as quoted-printable UTF-8.
+TEST(VCardWriter, Version21WritesWhatOldPhonesRead) {
+  PhoneBook book = bookOf({{cp1251("Пётр"), "+7 900", "495", "p@x.ru", "12 345", "812"},
+                           {"A\\, b;", "", "", "", "", cp1251("a\nб")}});
+  const std::string qp = ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
+  EXPECT_EQ(linesOf(writeVCards(book, VCardVersion::V21)),
+            (std::vector<std::string>{
+                "BEGIN:VCARD", "VERSION:2.1", "FN" + qp + "=D0=9F=D1=91=D1=82=D1=80",
+                "N" + qp + "=D0=9F=D1=91=D1=82=D1=80;;;;", "TEL;CELL:+7 900", "TEL;HOME:495",
+                "EMAIL:p@x.ru", "X-ICQ:12 345", "TEL;FAX:812", "END:VCARD", "BEGIN:VCARD",
+                "VERSION:2.1", "FN:A\\, b;", "N:A\\\\, b\\;;;;;", "TEL;FAX" + qp + "a=0A=D0=B1",
+                "END:VCARD"}));
+}
+
+// Each line of at most 76 octets, its soft break included, and never
+// ending inside a "=XX" triple or a character's octets.
+TEST(VCardWriter, Version21SoftLineBreaksKeepCharactersWhole) {
+  for (const SampleBook& sample : sampleBooks()) {
+    SCOPED_TRACE(sample.what);
+    for (const std::string& line : linesOf(writeVCards(sample.book, VCardVersion::V21))) {
+      EXPECT_LE(line.size(), 76u);
+      std::string_view body(line);
+      if (body.ends_with('=')) body.remove_suffix(1);
+      EXPECT_EQ(body.substr(body.size() - std::min<std::size_t>(body.size(), 2)).find('='),
+                std::string_view::npos)
+          << line;
+      std::size_t colon = body.find("QUOTED-PRINTABLE:");
+      std::string_view encoded = colon == std::string_view::npos ? body : body.substr(colon + 17);
+      EXPECT_EQ(firstNonUtf8(decodeHexEscapes(encoded, '=')), std::string_view::npos) << line;
+    }
+  }
 }
 
 TEST(VCardWriter, Version3DiffersOnlyInItsVersionLine) {
@@ -86,7 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {std::string(74, 'c'), " Я"}},
         FoldCase{"a three-octet character moves whole",
                  std::string(73, 'd') + "€€",
-                 {std::string(73, 'd'), " €€"}}),
+                 {std::string(73, 'd'), " €€"}},
+        // No character begins within reach: cut where the line is full.
+        FoldCase{"bytes that are not UTF-8",
+                 std::string(100, '\x80'),
+                 {std::string(75, '\x80'), std::string(" ").append(25, '\x80')}},
+        FoldCase{"a lead byte and then too many continuations",
+                 "\xC3" + std::string(99, '\xA9'),
+                 {"\xC3" + std::string(74, '\xA9'), std::string(" ").append(25, '\xA9')}}),
     [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace
