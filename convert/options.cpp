@@ -84,7 +84,7 @@ const char* const kUsage =
     "  --from FORMAT  read INPUT as bin, vcf or csv ('-' is standard input)\n"
     "  --to FORMAT    write OUTPUT as bin, vcf or csv ('-' is standard output)\n"
     "  --vcard21      write vCard 2.1, for old phones\n"
-    "  --vcard3       write vCard 3.0, which every phone imports (the default)\n"
+    "  --vcard3       write vCard 3.0, which phones import (the default)\n"
     "  --vcard4       write vCard 4.0\n"
     "  --encoding ENCODING\n"
     "                 read vCard or CSV INPUT as utf-8 or windows-1251; without\n"

@@ -183,6 +183,7 @@ class Imports(ToolTest):
                 if records is None:
                     self.assertEqual(self.read("out.bin"), old)
                     self.assertEqual(sorted(os.listdir(self.dir)), ["in.vcf", "out.bin"])
+                    self.assertEqual(run(*options, vcf, "--to", "bin", "-").stdout, b"")
                 else:
                     self.assertEqual(tool.records_of(self.read("out.bin")), records)
 
