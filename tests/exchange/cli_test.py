@@ -198,8 +198,12 @@ class InputSize(ToolTest):
     def setUp(self):
         super().setUp()
         self.out = self.write("out.bin", b"old")
-        # Without the bound, the 64 MiB read would not fit, nor /dev/zero.
-        self.memory = lambda: resource.setrlimit(resource.RLIMIT_AS, (512 << 20, 512 << 20))
+        # Room for a read up to the limit, not for /dev/zero read to its end.
+        # AddressSanitizer reserves more address space than any such limit.
+        with open(tool.TOOL, "rb") as f:
+            sanitized = b"__asan_init" in f.read()
+        self.memory = None if sanitized else lambda: resource.setrlimit(
+            resource.RLIMIT_AS, (512 << 20, 512 << 20))
 
     def refused(self, shown, args, stdin):
         result = run(*args, self.out, stdin=stdin, preexec_fn=self.memory)
@@ -220,8 +224,8 @@ class InputSize(ToolTest):
 
     def test_a_pipe_of_a_normal_export_is_read(self):
         vcf = self.write("in.vcf", cards(["Anna", "Bob"]))
-        result = subprocess.run(["bash", "-c", '"$0" --from vcf <(cat "$1") "$2"', tool.TOOL, vcf, self.out],
-                                capture_output=True, timeout=30)
+        result = subprocess.run(["bash", "-c", '"$0" --from vcf <(cat "$1") "$2"',
+                                 tool.TOOL, vcf, self.out], capture_output=True, timeout=30)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         self.assertEqual(tool.records_of(self.read("out.bin")), names_only(["Anna", "Bob"]))
 
