@@ -4,12 +4,14 @@
 #include <iostream>
 
 #include "convert/whole_files.h"
+#include "exchange/book_records.h"
 #include "exchange/csv.h"
 #include "exchange/import.h"
 #include "exchange/vcard_writer.h"
 #include "storage/io_error.h"
 #include "storage/phonebook_file.h"
 #include "storage/safe_file.h"
+#include "storage/whole_file.h"
 
 namespace mirvane {
 namespace {
@@ -43,32 +45,47 @@ void reportWarnings(std::vector<Warning> warnings, const Options& options,
   }
 }
 
-void readText(const Options& options, const std::string& file, PhoneBook& book) {
-  ImportOptions import{options.firstHundred, TextEncoding::Detect};
+// The contacts read, and how many named contacts a vCard or CSV input held.
+struct Input {
+  PhoneBook book;
+  int found = 0;
+};
+
+void readText(const Options& options, const std::string& file, Input& input) {
+  ImportOptions import{options.firstHundred, options.encoding.value_or(TextEncoding::Detect)};
   Import read = importContacts(readWhole(options.input),
                                options.from == Format::VCard ? ContactFormat::VCard
                                                              : ContactFormat::Csv,
                                import);
-  book = read.book;
+  input.book = read.book;
+  input.found = read.found;
   reportWarnings(std::move(read.warnings), options, file);
 }
 
-PhoneBook readBook(const Options& options) {
+std::string ioFailureText(const IoError& error) {
+  if (error.kind() != IoKind::TooLarge) return error.what();
+  return "larger than " + std::to_string(kWholeFileLimit >> 20) + " MiB; nothing written";
+}
+
+Input readInput(const Options& options) {
   const std::string file = shownName(options.input, "<stdin>");
-  PhoneBook book;
+  Input input;
   try {
     if (options.from != Format::Bin)
-      readText(options, file, book);
+      readText(options, file, input);
     else if (options.input == kStandardStream)
-      bookFromImage(readWhole(options.input), book);
+      bookFromImage(readWhole(options.input), input.book);
     else
-      openBook(options.input, book);
+      openBook(options.input, input.book);
   } catch (const IoError& error) {
-    throw Failure{kBadInput, file, 0, error.what()};
+    throw Failure{kBadInput, file, 0, ioFailureText(error)};
+  } catch (const TooManyContacts& error) {
+    throw Failure{kBadInput, file, 0, std::string(error.what()) + "; --first-100 keeps the first " +
+                                          std::to_string(kSlotCount)};
   } catch (const FormatError& error) {
     throw Failure{kBadInput, file, error.line(), error.what()};
   }
-  return book;
+  return input;
 }
 
 std::string encoded(const PhoneBook& book, const Options& options) {
@@ -78,7 +95,7 @@ std::string encoded(const PhoneBook& book, const Options& options) {
       return {reinterpret_cast<const char*>(image.data()), image.size()};
     }
     case Format::VCard:
-      return writeVCards(book, options.vcard3 ? VCardVersion::V3 : VCardVersion::V4);
+      return writeVCards(book, options.vcardVersion.value_or(VCardVersion::V3));
     case Format::Csv:
       return writeCsv(book);
   }
@@ -101,7 +118,12 @@ void writeBook(const PhoneBook& book, const Options& options) {
 
 ExitStatus convert(const Options& options) {
   try {
-    writeBook(readBook(options), options);
+    const Input input = readInput(options);
+    writeBook(input.book, options);
+    if (input.found > kSlotCount)
+      report(shownName(options.input, "<stdin>"), 0,
+             "kept the first " + std::to_string(kSlotCount) + " of " +
+                 std::to_string(input.found) + " contacts");
   } catch (const Failure& failure) {
     report(failure.file, failure.line, failure.what);
     return failure.status;

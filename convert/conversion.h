@@ -4,6 +4,10 @@
 //
 //   mirvane-convert: FILE:LINE: what is wrong
 //   mirvane-convert: FILE:LINE: warning: contact "NAME": FIELD: what changed
+//
+// A run that kept the first 100 of a longer input ends saying so:
+//
+//   mirvane-convert: FILE: kept the first 100 of N contacts
 #pragma once
 
 #include "convert/options.h"

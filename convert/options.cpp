@@ -14,6 +14,42 @@ constexpr std::array<std::pair<std::string_view, Format>, 3> kFormats = {{
     {"csv", Format::Csv},
 }};
 
+constexpr std::array<std::pair<std::string_view, VCardVersion>, 3> kVersionOptions = {{
+    {"--vcard21", VCardVersion::V21},
+    {"--vcard3", VCardVersion::V3},
+    {"--vcard4", VCardVersion::V4},
+}};
+
+constexpr std::array<std::pair<std::string_view, TextEncoding>, 2> kEncodings = {{
+    {"utf-8", TextEncoding::Utf8},
+    {"windows-1251", TextEncoding::Windows1251},
+}};
+
+std::string versionOption(VCardVersion version) {
+  for (const auto& [option, v] : kVersionOptions)
+    if (v == version) return std::string(option);
+  return {};
+}
+
+std::optional<VCardVersion> versionAsked(std::string_view arg) {
+  for (const auto& [option, version] : kVersionOptions)
+    if (arg == option) return version;
+  return std::nullopt;
+}
+
+void askVersion(std::optional<VCardVersion>& asked, VCardVersion version) {
+  if (asked && *asked != version)
+    throw UsageError(versionOption(*asked) + " and " + versionOption(version) +
+                     ": give one vCard version");
+  asked = version;
+}
+
+TextEncoding encodingArgument(const std::string& value) {
+  for (const auto& [name, encoding] : kEncodings)
+    if (lowerCase(value) == name) return encoding;
+  throw UsageError("--encoding " + value + ": the encodings are utf-8 and windows-1251");
+}
+
 // The side's format: given with --from or --to, else from the extension.
 Format formatOf(const std::string& path, const std::optional<Format>& given,
                 std::string_view option) {
@@ -47,7 +83,12 @@ const char* const kUsage =
     "\n"
     "  --from FORMAT  read INPUT as bin, vcf or csv ('-' is standard input)\n"
     "  --to FORMAT    write OUTPUT as bin, vcf or csv ('-' is standard output)\n"
-    "  --vcard3       write vCard 3.0 instead of 4.0\n"
+    "  --vcard21      write vCard 2.1, for old phones\n"
+    "  --vcard3       write vCard 3.0, which phones import (the default)\n"
+    "  --vcard4       write vCard 4.0\n"
+    "  --encoding ENCODING\n"
+    "                 read vCard or CSV INPUT as utf-8 or windows-1251; without\n"
+    "                 it, text that is not UTF-8 is read as Windows-1251\n"
     "  --strict       treat every warning as an error\n"
     "  --first-100    keep the first 100 contacts of a longer input\n"
     "  --help         show this help and exit\n"
@@ -69,8 +110,8 @@ Options parseOptions(const std::vector<std::string>& args) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    auto value = [&](std::string_view option) -> const std::string& {
-      if (i + 1 == args.size()) throw UsageError(std::string(option) + " needs a format");
+    auto value = [&](const std::string& option, const char* what) -> const std::string& {
+      if (i + 1 == args.size()) throw UsageError(option + " needs " + what);
       return args[++i];
     };
     if (optionsEnded || arg == kStandardStream || arg.empty() || arg[0] != '-') {
@@ -85,12 +126,15 @@ Options parseOptions(const std::vector<std::string>& args) {
       options.strict = true;
     } else if (arg == "--first-100") {
       options.firstHundred = true;
-    } else if (arg == "--vcard3") {
-      options.vcard3 = true;
+    } else if (std::optional<VCardVersion> version = versionAsked(arg)) {
+      askVersion(options.vcardVersion, *version);
+    } else if (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0) {
+      options.encoding = encodingArgument(arg == "--encoding" ? value(arg, "an encoding")
+                                                              : arg.substr(11));
     } else if (arg == "--from" || arg.rfind("--from=", 0) == 0) {
-      from = formatArgument("--from", arg == "--from" ? value("--from") : arg.substr(7));
+      from = formatArgument("--from", arg == "--from" ? value(arg, "a format") : arg.substr(7));
     } else if (arg == "--to" || arg.rfind("--to=", 0) == 0) {
-      to = formatArgument("--to", arg == "--to" ? value("--to") : arg.substr(5));
+      to = formatArgument("--to", arg == "--to" ? value(arg, "a format") : arg.substr(5));
     } else {
       throw UsageError("unknown option " + arg);
     }
@@ -102,8 +146,10 @@ Options parseOptions(const std::vector<std::string>& args) {
   options.output = paths[1];
   options.from = formatOf(options.input, from, "--from");
   options.to = formatOf(options.output, to, "--to");
-  if (options.vcard3 && options.to != Format::VCard)
-    throw UsageError("--vcard3 is for vCard output only");
+  if (options.vcardVersion && options.to != Format::VCard)
+    throw UsageError(versionOption(*options.vcardVersion) + " is for vCard output only");
+  if (options.encoding && options.from == Format::Bin)
+    throw UsageError("--encoding is for vCard and CSV input only");
   return options;
 }
 

@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/record.h"
+#include "exchange/vcard_writer.h"
+
 namespace mirvane {
 
 enum class Format { Bin, VCard, Csv };
@@ -21,7 +24,8 @@ struct Options {
   Format to = Format::Bin;
   bool strict = false;
   bool firstHundred = false;
-  bool vcard3 = false;
+  std::optional<VCardVersion> vcardVersion;  // as asked for; 3.0 when not
+  std::optional<TextEncoding> encoding;      // of vCard and CSV input; detected when not
 };
 
 class UsageError : public std::runtime_error {

@@ -9,14 +9,32 @@
 
 namespace mirvane {
 
+// More contacts than a phone book holds.
+class TooManyContacts : public FormatError {
+ public:
+  explicit TooManyContacts(int found);
+  int found() const { return found_; }
+
+ private:
+  int found_;
+};
+
 // The six texts of the record in `slot`, as UTF-8.
 FieldTexts recordTexts(const PhoneBook& book, int slot);
 
+// Whether the record's name is more than blanks once in the code page;
+// only such records take a slot.
+bool hasName(const Record& record);
+
 // Replaces the book's records with `records`, each text stored as the open
-// command stores it: trimmed and cut to its field. Returns a warning for
-// each character the code page lacks, each text cut, and each record with
-// no name, which is left out. More than 100 named records are refused with
-// a FormatError, unless `firstHundred` keeps the first 100.
+// command stores it: trimmed and cut to its field. A number too long for
+// its field drops its blanks, brackets, dashes and dots before it is cut.
+// Each other number takes the first empty of Mobile and Tel. Returns, in
+// line order, a warning for each character the code page lacks, each text
+// cut, each other number placed or dropped, each record with no name,
+// which is left out, and each name that several contacts share. More than
+// 100 named records throw TooManyContacts, unless `firstHundred` keeps the
+// first 100.
 std::vector<Warning> fillBook(const std::vector<Record>& records, bool firstHundred,
                               PhoneBook& book);
 

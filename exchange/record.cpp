@@ -4,9 +4,15 @@
 
 namespace mirvane {
 
+std::string oneLine(std::string_view text) {
+  std::string line;
+  for (char c : text) line.push_back(static_cast<unsigned char>(c) < 32 ? ' ' : c);
+  return line;
+}
+
 std::string quotedText(std::string_view text) {
-  std::string quoted = "\"";
-  for (char c : text) quoted.push_back(static_cast<unsigned char>(c) < 32 ? ' ' : c);
+  std::string quoted = oneLine(text);
+  quoted.insert(quoted.begin(), '"');
   quoted.push_back('"');
   return quoted;
 }

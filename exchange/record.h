@@ -56,6 +56,9 @@ class FormatError : public std::runtime_error {
   int line_;
 };
 
+// The text with its control characters as blanks, for a message.
+std::string oneLine(std::string_view text);
+
 // A text in double quotes for a message, which stays one line whatever
 // the text holds.
 std::string quotedText(std::string_view text);

@@ -1,6 +1,8 @@
 #include "fuzz/exchange_check.h"
 
-#include "book/code_page.h"
+#include <algorithm>
+#include <set>
+
 #include "exchange/book_records.h"
 #include "fuzz/check.h"
 #include "storage/phonebook_file.h"
@@ -8,11 +10,19 @@
 namespace mirvane {
 namespace {
 
-// Contacts whose name is still there once it is in the book's code page.
 int namedCount(const std::vector<Record>& records) {
-  int named = 0;
-  for (const Record& r : records) named += !trimmed(utf8ToCodePage(r.fields[0])).empty();
-  return named;
+  return static_cast<int>(std::count_if(records.begin(), records.end(), hasName));
+}
+
+// Names that more than one contact of the book holds, which filling the
+// book warns of once each.
+std::size_t sharedNames(const PhoneBook& book) {
+  std::set<std::string_view> seen, shared;
+  for (int slot = 1; slot < book.NextNo; ++slot) {
+    std::string_view name = fieldText(book, slot, Field::Name);
+    if (!seen.insert(name).second) shared.insert(name);
+  }
+  return shared.size();
 }
 
 // Cutting can leave a blank at a text's end, which opening the saved file
@@ -23,7 +33,8 @@ void requireWrittenReadsBack(const PhoneBook& filled, const Reader& read, const 
   ReadResult again = read(write(book));
   require(again.warnings.empty(), "what we write reads without a warning");
   PhoneBook reread = earlierBook(5);
-  require(fillBook(again.records, false, reread).empty(), "and fills without a warning");
+  require(fillBook(again.records, false, reread).size() == sharedNames(book),
+          "and fills with no warning but of shared names");
   require(encodeBook(reread) == encodeBook(book), "and gives the same image");
 }
 

@@ -16,6 +16,7 @@ std::string ioErrorText(IoKind kind, int systemError) {
     case IoKind::ReadBeyondEnd: return "Read beyond end of file";
     case IoKind::DiskFull: return "Disk full";
     case IoKind::InvalidNumericInput: return "Invalid numeric input";
+    case IoKind::TooLarge: return "File too large";
     case IoKind::System: break;
   }
   return "I/O error " + std::to_string(systemError);

@@ -16,6 +16,7 @@ enum class IoKind {
   ReadBeyondEnd,        // "Read beyond end of file"
   DiskFull,             // "Disk full"
   InvalidNumericInput,  // "Invalid numeric input"
+  TooLarge,             // "File too large"
   System,               // "I/O error N", N the system's error number
 };
 

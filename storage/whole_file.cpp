@@ -18,6 +18,9 @@ std::string readToEnd(int fd, Env& env) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throwErrno();
     if (n == 0) return bytes;
+    // One byte past the limit is enough to know, whatever the source holds.
+    if (bytes.size() + static_cast<std::size_t>(n) > kWholeFileLimit)
+      throw IoError(IoKind::TooLarge);
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
 }
@@ -31,6 +34,8 @@ std::string readWholeFile(const std::string& path, Readable readable, Env& env) 
   if (env.fstat(fd.get(), &st) != 0) throwErrno();
   if (readable == Readable::RegularOnly && !S_ISREG(st.st_mode))
     throw IoError(IoKind::AccessDenied);
+  if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > kWholeFileLimit)
+    throw IoError(IoKind::TooLarge);
   std::string bytes = readToEnd(fd.get(), env);
   fd.close();
   return bytes;

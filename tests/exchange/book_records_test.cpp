@@ -9,7 +9,9 @@
 namespace mirvane {
 namespace {
 
-Record record(int line, FieldTexts fields) { return {line, std::move(fields), {}}; }
+Record record(int line, FieldTexts fields, std::vector<OtherNumber> others = {}) {
+  return {line, std::move(fields), std::move(others)};
+}
 
 std::vector<std::string> texts(const std::vector<Warning>& warnings) {
   std::vector<std::string> result;
@@ -52,6 +54,112 @@ TEST(FillBook, LeavesOutContactsWithoutANameAndSaysSo) {
   EXPECT_EQ(texts(warnings), (std::vector<std::string>{"5 contact 2 has no name; left out"}));
 }
 
+struct NumberCase {
+  Field field;
+  std::string written;
+  std::string stored;  // UTF-8
+  std::string warning;
+};
+
+// Numbers stay dialable: separators go before anything is cut; texts that
+// are not numbers keep theirs.
+const NumberCase kNumberCases[] = {
+    {Field::Mobile, " 8 916 123 45 67 ", "8 916 123 45 67", ""},
+    {Field::Mobile, "+7 (916) 123-45-67", "+79161234567", ""},
+    {Field::Fax, "+7 916 000-11-22", "+79160001122", ""},
+    {Field::Fax, "+7 (916) 123–45–67", "+79161234567", ""},
+    {Field::Mobile, "+7\u00A0916\u00A0123.45.67", "+79161234567", ""},
+    {Field::Tel, "+7 (495) 123-45-67 доб. 1234", "+7 (495) 123-45-67 доб. 1234", ""},
+    {Field::Tel, "+7 (495) 123-45-67, +7 (495) 765-43-21", "+74951234567,+74957654321", ""},
+    {Field::Mobile, "+7 916 123-45-67 ext 89", "+79161234567ext",
+     "2 contact \"A\": Mobile: \"+7 916 123-45-67 ext 89\" cut to 15 characters: "
+     "\"+79161234567ext\""},
+    {Field::Name, "A (home) - 1.2.3.4", "A (home) - 1.2.",
+     "2 contact \"A (home) - 1.2.3.4\": Name: cut to 15 characters: \"A (home) - 1.2.\""},
+    {Field::E_mail, "first.middle.last-name@example.org", "first.middle.last-name@example.",
+     "2 contact \"A\": E_mail: cut to 31 characters: \"first.middle.last-name@example.\""},
+};
+
+TEST(FillBook, NumbersLoseTheirSeparatorsBeforeTheyAreCut) {
+  for (const NumberCase& c : kNumberCases) {
+    FieldTexts fields{"A"};
+    fields[static_cast<std::size_t>(c.field)] = c.written;
+    PhoneBook book;
+    std::vector<Warning> warnings = fillBook({record(2, fields)}, false, book);
+    EXPECT_EQ(textAt(book, 1, static_cast<int>(c.field)), cp1251(c.stored)) << c.written;
+    EXPECT_EQ(texts(warnings),
+              c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+  }
+}
+
+struct OtherNumbersCase {
+  std::string what;
+  FieldTexts fields;
+  std::vector<OtherNumber> others;
+  std::array<std::string, 3> numbers;  // Mobile, Tel, Fax as stored
+  std::vector<std::string> warnings;
+};
+
+const OtherNumbersCase kOtherNumbersCases[] = {
+    {"a contact's only number, of no type",
+     {"A"},
+     {{4, "+7 (495) 123-45-67", ""}},
+     {"+74951234567", "", ""},
+     {"4 contact \"A\": number \"+7 (495) 123-45-67\" stored as Mobile"}},
+    {"Mobile taken, then both",
+     {"A", "1", "", "", "", ""},
+     {{4, "+7 (495) 123-45-67", "work"}, {5, " 3 ", "my\nlabel"}},
+     {"1", "+7 (495) 123-45-67", ""},
+     {"4 contact \"A\": number \"+7 (495) 123-45-67\" (work) stored as Tel",
+      "5 contact \"A\": number \"3\" (my label) dropped: Mobile and Tel are taken"}},
+    {"never the fax, blanks ignored",
+     {"A", "", "", "", "", ""},
+     {{3, " ", "voice"}, {4, "1", "main"}, {6, "2", "other"}, {7, "4", "pager"}},
+     {"1", "2", ""},
+     {"4 contact \"A\": number \"1\" (main) stored as Mobile",
+      "6 contact \"A\": number \"2\" (other) stored as Tel",
+      "7 contact \"A\": number \"4\" (pager) dropped: Mobile and Tel are taken"}},
+    {"still too long once placed",
+     {"A", "", "2", "", "", ""},
+     {{4, "+7 916 123-45-67 ext 89", "work"}},
+     {"+79161234567ext", "2", ""},
+     {"4 contact \"A\": number \"+7 916 123-45-67 ext 89\" (work) stored as Mobile",
+      "4 contact \"A\": Mobile: \"+7 916 123-45-67 ext 89\" cut to 15 characters: "
+      "\"+79161234567ext\""}},
+};
+
+TEST(FillBook, OtherNumbersTakeTheFirstEmptyOfMobileAndTel) {
+  for (const OtherNumbersCase& c : kOtherNumbersCases) {
+    PhoneBook book;
+    std::vector<Warning> warnings = fillBook({record(2, c.fields, c.others)}, false, book);
+    EXPECT_EQ((std::array<std::string, 3>{textAt(book, 1, 1), textAt(book, 1, 2),
+                                          textAt(book, 1, 5)}),
+              c.numbers)
+        << c.what;
+    EXPECT_EQ(texts(warnings), c.warnings) << c.what;
+  }
+}
+
+TEST(FillBook, WarnsOncePerNameThatSeveralContactsShareAsStored) {
+  PhoneBook book;
+  std::vector<Warning> warnings =
+      fillBook({record(1, {"Anna"}), record(3, {"Bob"}), record(5, {" Anna\t"}),
+                record(7, {"anna"}), record(9, {"Anna"}), record(11, {"Ёлка Константинова 1"}),
+                record(13, {"Ёлка Константинова 2"})},
+               false, book);
+  EXPECT_EQ(book.NextNo, 8);
+  EXPECT_EQ(texts(warnings),
+            (std::vector<std::string>{
+                "5 3 contacts are named \"Anna\"; the window's modify and delete act on each of "
+                "them",
+                "11 contact \"Ёлка Константинова 1\": Name: cut to 15 characters: "
+                "\"Ёлка Константин\"",
+                "13 contact \"Ёлка Константинова 2\": Name: cut to 15 characters: "
+                "\"Ёлка Константин\"",
+                "13 2 contacts are named \"Ёлка Константин\"; the window's modify and delete act "
+                "on each of them"}));
+}
+
 TEST(FillBook, MoreThanAHundredAreRefusedUnlessTheFirstHundredAreWanted) {
   std::vector<Record> records;
   for (int i = 1; i <= 130; ++i)
@@ -60,8 +168,9 @@ TEST(FillBook, MoreThanAHundredAreRefusedUnlessTheFirstHundredAreWanted) {
   try {
     fillBook(records, false, book);
     FAIL() << "filled";
-  } catch (const FormatError& error) {
+  } catch (const TooManyContacts& error) {
     EXPECT_EQ(error.line(), 0);
+    EXPECT_EQ(error.found(), 130);
     EXPECT_STREQ(error.what(), "holds 130 contacts; a phone book holds 100");
   }
   EXPECT_EQ(textAt(book, 1, 0), "Kept");

@@ -25,7 +25,8 @@ class RoundTrips(ToolTest):
     def test_bin_through_each_format_and_back_is_the_same_file(self):
         for name, records in BOOKS.items():
             original = self.write("book.bin", image(records))
-            for ext, options in (("vcf", []), ("vcf", ["--vcard3"]), ("csv", [])):
+            for ext, options in (("vcf", []), ("vcf", ["--vcard4"]), ("vcf", ["--vcard21"]),
+                                 ("csv", [])):
                 with self.subTest(book=name, format=ext, options=options):
                     self.convert(*options, original, self.path("book." + ext))
                     self.convert(self.path("book." + ext), self.path("back.bin"))
@@ -66,6 +67,11 @@ class Messages(ToolTest):
         self.fails(1, ["--fast", "a.bin", "b.vcf"],
                    "mirvane-convert: unknown option --fast; see --help")
         self.fails(1, ["a.bin", "-"], "mirvane-convert: '-' needs --to bin, vcf or csv; see --help")
+        self.fails(1, ["--vcard21", "a.bin", "b.vcf", "--vcard4"],
+                   "mirvane-convert: --vcard21 and --vcard4: give one vCard version; see --help")
+        self.fails(1, ["--encoding", "koi8-r", "a.csv", "b.bin"],
+                   "mirvane-convert: --encoding koi8-r: the encodings are utf-8 and windows-1251;"
+                   " see --help")
 
     def test_help_and_version(self):
         self.assertTrue(self.convert("--help").stdout.startswith(b"Usage: mirvane-convert "))
@@ -102,6 +108,151 @@ class Messages(ToolTest):
         self.assertEqual(tool.records_of(self.read("out.bin"))[0][0], b"Zo?")
 
 
+def cards(names, special=None):
+    """A card for each name; `special` gives some of them (by number, from
+    1) other lines. Cards of names alone take four lines each."""
+    special = special or {}
+    return "".join(card(name, *special.get(n, [])) for n, name in enumerate(names, 1))
+
+
+def numbered(count, odd=None):
+    """N1, N2, ... with some replaced by the names that `odd` gives."""
+    odd = odd or {}
+    return [odd.get(n, "N%d" % n) for n in range(1, count + 1)]
+
+
+def line_of(n):
+    return 4 * n - 3
+
+
+def names_only(names):
+    return [[name.encode("cp1251", "replace")] + [b""] * 5 for name in names]
+
+
+OMEGA = {5: "Ω", 120: "Ω"}
+LATE_OMEGA = {120: "Ω"}
+KEPT = "{f}: kept the first 100 of 130 contacts"
+LOST = "contact \"Ω\": Name: 1 character(s) not in Windows-1251 became \"?\""
+SHARED = "3 contacts are named \"Anna\"; the window's modify and delete act on each of them"
+
+# What a user meets importing a vCard: (what, the file, options, exit
+# status, standard error with {f} for the file, the records written or
+# None when nothing may be written).
+IMPORTS = [
+    ("formatted numbers lose their separators to fit",
+     card("Anna", "TEL;TYPE=cell:+7 (916) 123-45-67", "TEL;TYPE=fax:+7 916 000-11-22",
+          "TEL;TYPE=home:+7 (495) 123-45-67"), [], 0, [],
+     [[b"Anna", b"+79161234567", b"+7 (495) 123-45-67", b"", b"", b"+79160001122"]]),
+    ("a number still too long is cut and named",
+     card("Anna", "TEL;TYPE=cell:+7 916 123-45-67 ext 89"), [], 0,
+     ["{f}:1: warning: contact \"Anna\": Mobile: \"+7 916 123-45-67 ext 89\" "
+      "cut to 15 characters: \"+79161234567ext\""],
+     [[b"Anna", b"+79161234567ext", b"", b"", b"", b""]]),
+    ("a shared name is named once", cards(["Anna", "Bob", "Anna", " Anna "]), [], 0,
+     ["{f}:9: warning: " + SHARED], names_only(["Anna", "Bob", "Anna", "Anna"])),
+    ("--strict fails on the first warning", cards(["Anna", "Ω", "Anna"]), ["--strict"], 2,
+     ["{f}:5: " + LOST], None),
+    ("more than 100 are refused", cards(numbered(130)), [], 2,
+     ["{f}: holds 130 contacts; a phone book holds 100; --first-100 keeps the first 100"], None),
+    ("--first-100 warns only of the kept and says how many it kept",
+     cards(numbered(130, OMEGA)), ["--first-100"], 0,
+     ["{f}:%d: warning: %s" % (line_of(5), LOST), KEPT], names_only(numbered(100, OMEGA))),
+    ("--strict concerns only the kept", cards(numbered(130, LATE_OMEGA)),
+     ["--strict", "--first-100"], 0, [KEPT], names_only(numbered(100))),
+    ("--strict fails on a kept contact's warning", cards(numbered(130, OMEGA)),
+     ["--first-100", "--strict"], 2, ["{f}:%d: %s" % (line_of(5), LOST)], None),
+    ("a contact past the 100th is neither counted twice nor named",
+     cards(numbered(101, {50: "N1", 101: "N1"})), ["--first-100"], 0,
+     ["{f}:%d: warning: 2 contacts are named \"N1\"; the window's modify and delete act on each "
+      "of them" % line_of(50), "{f}: kept the first 100 of 101 contacts"],
+     names_only(numbered(100, {50: "N1"}))),
+]
+
+
+class Imports(ToolTest):
+    def test_imports(self):
+        old = b"the previous content"
+        for what, text, options, status, messages, records in IMPORTS:
+            with self.subTest(what):
+                vcf = self.write("in.vcf", text)
+                out = self.write("out.bin", old)
+                result = run(*options, vcf, out)
+                self.assertEqual(result.returncode, status, result.stderr.decode())
+                self.assertEqual(result.stderr.decode().splitlines(),
+                                 ["mirvane-convert: " + m.format(f=vcf) for m in messages])
+                if records is None:
+                    self.assertEqual(self.read("out.bin"), old)
+                    self.assertEqual(sorted(os.listdir(self.dir)), ["in.vcf", "out.bin"])
+                    self.assertEqual(run(*options, vcf, "--to", "bin", "-").stdout, b"")
+                else:
+                    self.assertEqual(tool.records_of(self.read("out.bin")), records)
+
+
+LIMIT = 64 << 20
+
+
+class InputSize(ToolTest):
+    """A vCard or CSV input above 64 MiB is refused in bounded memory; a
+    pipe of a normal export is read."""
+
+    def setUp(self):
+        super().setUp()
+        self.out = self.write("out.bin", b"old")
+        # Room for a read up to the limit, not for /dev/zero read to its end.
+        # AddressSanitizer reserves more address space than any such limit.
+        with open(tool.TOOL, "rb") as f:
+            sanitized = b"__asan_init" in f.read()
+        self.memory = None if sanitized else lambda: resource.setrlimit(
+            resource.RLIMIT_AS, (512 << 20, 512 << 20))
+
+    def refused(self, shown, args, stdin):
+        result = run(*args, self.out, stdin=stdin, preexec_fn=self.memory)
+        self.assertEqual((result.returncode, result.stderr.decode()),
+                         (2, "mirvane-convert: %s: larger than 64 MiB; nothing written\n" % shown))
+        self.assertEqual(self.read("out.bin"), b"old")
+
+    def test_larger_inputs_are_refused(self):
+        big = self.path("big.vcf")
+        with open(big, "wb") as f:
+            f.truncate(LIMIT + 1)
+        for name, shown, args, stdin in [
+                ("endless device", "/dev/zero", ["--from", "vcf", "/dev/zero"], "/dev/null"),
+                ("file over the limit", big, ["--from", "csv", big], "/dev/null"),
+                ("standard input over the limit", "<stdin>", ["--from", "vcf", "-"], big)]:
+            with self.subTest(name), open(stdin, "rb") as f:
+                self.refused(shown, args, stdin=f)
+
+    def test_a_pipe_of_a_normal_export_is_read(self):
+        vcf = self.write("in.vcf", cards(["Anna", "Bob"]))
+        result = subprocess.run(["bash", "-c", '"$0" --from vcf <(cat "$1") "$2"',
+                                 tool.TOOL, vcf, self.out], capture_output=True, timeout=30)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(tool.records_of(self.read("out.bin")), names_only(["Anna", "Bob"]))
+
+
+class Versions(ToolTest):
+    def test_each_version_flag_writes_its_version(self):
+        src = self.write("src.bin", image([cp1251(["Анна", "1", "", "", "", ""])]))
+        for options, version in [([], b"3.0"), (["--vcard3"], b"3.0"), (["--vcard4"], b"4.0"),
+                                 (["--vcard21"], b"2.1")]:
+            with self.subTest(options=options):
+                out = self.convert(*options, src, "--to", "vcf", "-").stdout
+                self.assertEqual(out.split(b"\r\n")[:2], [b"BEGIN:VCARD", b"VERSION:" + version])
+
+
+class Encodings(ToolTest):
+    def test_a_windows_1251_csv(self):
+        csv = self.write("in.csv", "Name,Mobile\r\nИванов Иван,1\r\n".encode("cp1251"))
+        out = self.path("out.bin")
+        self.convert("--encoding", "windows-1251", csv, out)
+        self.assertEqual(tool.records_of(self.read("out.bin")),
+                         [cp1251(["Иванов Иван", "1", "", "", "", ""])])
+        detected = run(csv, out)
+        self.assertEqual(detected.returncode, 0)
+        self.assertEqual(len(detected.stderr.splitlines()), 1, "one warning for the file")
+        self.assertEqual(run("--encoding=utf-8", csv, out).returncode, 2)
+
+
 class NothingWrittenOnError(ToolTest):
     def setUp(self):
         super().setUp()
@@ -111,29 +262,6 @@ class NothingWrittenOnError(ToolTest):
     def assertUntouched(self):
         self.assertEqual(self.read("out.bin"), self.old)
         self.assertEqual(sorted(os.listdir(self.dir)), sorted(self.expected_names))
-
-    def test_too_many_contacts_unless_the_first_hundred(self):
-        vcf = self.write("many.vcf", "".join(card("N%d" % n) for n in range(130)))
-        self.expected_names = ["out.bin", "many.vcf"]
-        result = run(vcf, self.out)
-        self.assertEqual((result.returncode, result.stderr.decode()),
-                         (2, "mirvane-convert: %s: holds 130 contacts; a phone book holds 100\n"
-                          % vcf))
-        self.assertUntouched()
-        self.convert("--first-100", vcf, self.out)
-        records = tool.records_of(self.read("out.bin"))
-        self.assertEqual((len(records), records[-1][0]), (100, b"N99"))
-
-    def test_strict_turns_the_first_warning_into_an_error(self):
-        vcf = self.write("in.vcf", card("Anna", "IMPP:xmpp:a@x") + card("Ω"))
-        self.expected_names = ["out.bin", "in.vcf"]
-        result = run("--strict", vcf, self.out)
-        self.assertEqual((result.returncode, result.stderr.decode()),
-                         (2, "mirvane-convert: %s:4: contact \"Anna\": "
-                          "IMPP \"xmpp:a@x\" is not ICQ; dropped\n" % vcf))
-        self.assertUntouched()
-        self.assertEqual(run("--strict", "--from", "vcf", "-", "--to", "csv", "-",
-                             stdin=card("Ω").encode()).stdout, b"")
 
     def test_a_file_size_limit_fails_the_write_and_keeps_the_old_file(self):
         src = self.write("src.bin", image(FULL))

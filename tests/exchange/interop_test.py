@@ -23,6 +23,8 @@ SAMPLE = [
 FULL = [["Contact %d" % n] + ["%d" % n + "x" * (w - 1 - len(str(n))) for w in FIELD_WIDTHS[1:]]
         for n in range(1, 101)]
 BOOKS = {"sample": SAMPLE, "full": FULL}
+# vCard 2.1 has no escape for a backslash; its readers differ on the rest.
+PLAIN_BOOKS = {"plain": [SAMPLE[0], SAMPLE[2], SAMPLE[3]], "full": FULL}
 
 
 def windows_1251(data):
@@ -34,38 +36,40 @@ def fields_of_card(card):
     """The six texts that a vobject card holds, by our mapping."""
     fields = [card.fn.value, "", "", "", "", ""]
     for tel in card.contents.get("tel", []):
-        types = [t.lower() for t in tel.params.get("TYPE", [])]
-        fields[{"cell": 1, "home": 2, "fax": 5}[types[0]]] = tel.value
+        # vCard 2.1 names its types bare: TEL;CELL:1.
+        types = [t.lower() for t in tel.params.get("TYPE", []) + tel.singletonparams]
+        field_of = {"cell": 1, "home": 2, "fax": 5}
+        fields[field_of[next(t for t in types if t in field_of)]] = tel.value
     if "email" in card.contents:
         fields[3] = card.email.value
     if "impp" in card.contents:
         uri = card.impp.value
         assert uri.startswith("icq:"), uri
         fields[4] = urllib.parse.unquote(uri[len("icq:"):])
+    elif "x-icq" in card.contents:
+        fields[4] = card.x_icq.value
     return fields
 
 
+# Each version option, the version that vobject must find, and the books.
+VERSIONS = [([], "3.0", BOOKS), (["--vcard3"], "3.0", BOOKS), (["--vcard4"], "4.0", BOOKS),
+            (["--vcard21"], "2.1", PLAIN_BOOKS)]
+
+
 class VobjectReadsOurCards(ToolTest):
-    def check(self, records, *options):
-        self.write("book.bin", image([cp1251(r) for r in records]))
-        self.convert(*options, self.path("book.bin"), self.path("book.vcf"))
-        text = self.read("book.vcf").decode("utf-8")
-        cards = list(vobject.readComponents(text))
-        self.assertEqual(len(cards), len(records))
-        for card, record in zip(cards, records):
-            self.assertEqual(fields_of_card(card), record)
-            self.assertEqual(card.n.value.family, record[0])
-            self.assertEqual(card.version.value, "3.0" if options else "4.0")
-
-    def test_version_4(self):
-        for name, records in BOOKS.items():
-            with self.subTest(name):
-                self.check(records)
-
-    def test_version_3(self):
-        for name, records in BOOKS.items():
-            with self.subTest(name):
-                self.check(records, "--vcard3")
+    def test_each_version(self):
+        for options, version, books in VERSIONS:
+            for name, records in books.items():
+                with self.subTest(book=name, version=version):
+                    self.write("book.bin", image([cp1251(r) for r in records]))
+                    self.convert(*options, self.path("book.bin"), self.path("book.vcf"))
+                    text = self.read("book.vcf").decode("utf-8")
+                    # vobject joins 2.1's soft line breaks only when asked to.
+                    cards = list(vobject.readComponents(text, allowQP=version == "2.1"))
+                    self.assertEqual([fields_of_card(card) for card in cards], records)
+                    self.assertEqual([card.n.value.family for card in cards],
+                                     [record[0] for record in records])
+                    self.assertEqual({card.version.value for card in cards}, {version})
 
     def test_every_byte(self):
         # vCard has no escape for a carriage return: vobject keeps our "\r".

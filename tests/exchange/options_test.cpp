@@ -32,9 +32,27 @@ TEST(Options, Switches) {
   Options options = parseOptions({"--strict", "a.vcf", "--first-100", "b.vcf", "--vcard3"});
   EXPECT_TRUE(options.strict);
   EXPECT_TRUE(options.firstHundred);
-  EXPECT_TRUE(options.vcard3);
+  EXPECT_EQ(options.vcardVersion, VCardVersion::V3);
+  EXPECT_EQ(options.encoding, std::nullopt);
   EXPECT_EQ(parseOptions({"--help", "a.bin"}).action, Action::Help);
   EXPECT_EQ(parseOptions({"x", "--version"}).action, Action::Version);
+}
+
+TEST(Options, VCardVersionsAndEncodings) {
+  const std::vector<std::pair<std::vector<std::string>, std::optional<VCardVersion>>> versions = {
+      {{"a.bin", "b.vcf"}, std::nullopt},
+      {{"--vcard21", "a.bin", "b.vcf"}, VCardVersion::V21},
+      {{"--vcard4", "a.bin", "b.vcf", "--vcard4"}, VCardVersion::V4},
+  };
+  for (const auto& [args, version] : versions)
+    EXPECT_EQ(parseOptions(args).vcardVersion, version) << args[0];
+  const std::vector<std::pair<std::string, TextEncoding>> encodings = {
+      {"--encoding=utf-8", TextEncoding::Utf8},
+      {"--encoding=Windows-1251", TextEncoding::Windows1251},
+  };
+  for (const auto& [arg, encoding] : encodings)
+    EXPECT_EQ(parseOptions({arg, "a.csv", "b.bin"}).encoding, encoding) << arg;
+  EXPECT_EQ(parseOptions({"--encoding", "utf-8", "a.vcf", "b.bin"}).encoding, TextEncoding::Utf8);
 }
 
 TEST(Options, BadUsage) {
@@ -49,6 +67,14 @@ TEST(Options, BadUsage) {
       {{"a.bin", "--to"}, "--to needs a format"},
       {{"--to", "pdf", "a.bin", "b"}, "--to pdf: the formats are bin, vcf and csv"},
       {{"--vcard3", "a.bin", "b.csv"}, "--vcard3 is for vCard output only"},
+      {{"--vcard21", "a.bin", "b.bin"}, "--vcard21 is for vCard output only"},
+      {{"--vcard3", "--vcard4", "a.bin", "b.vcf"}, "--vcard3 and --vcard4: give one vCard version"},
+      {{"a.bin", "b.vcf", "--vcard4", "--vcard21"},
+       "--vcard4 and --vcard21: give one vCard version"},
+      {{"--encoding", "latin1", "a.csv", "b.bin"},
+       "--encoding latin1: the encodings are utf-8 and windows-1251"},
+      {{"a.csv", "b.bin", "--encoding"}, "--encoding needs an encoding"},
+      {{"--encoding=utf-8", "a.bin", "b.vcf"}, "--encoding is for vCard and CSV input only"},
   };
   for (const auto& [args, message] : cases) {
     try {

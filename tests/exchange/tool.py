@@ -45,8 +45,10 @@ def cp1251(texts):
 
 
 def run(*args, stdin=b"", stdout=subprocess.PIPE, **kwargs):
-    return subprocess.run([TOOL, *args], input=stdin, stdout=stdout, stderr=subprocess.PIPE,
-                          timeout=30, **kwargs)
+    """Runs the tool with `stdin` as bytes to give it, or an open file."""
+    feed = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
+    return subprocess.run([TOOL, *args], stdout=stdout, stderr=subprocess.PIPE, timeout=30,
+                          **feed, **kwargs)
 
 
 class ToolTest(unittest.TestCase):

@@ -21,6 +21,7 @@ const TextCase kTextCases[] = {
     {IoKind::ReadBeyondEnd, 0, "Read beyond end of file"},
     {IoKind::DiskFull, ENOSPC, "Disk full"},
     {IoKind::InvalidNumericInput, 0, "Invalid numeric input"},
+    {IoKind::TooLarge, 0, "File too large"},
     {IoKind::System, 21, "I/O error 21"},
     {IoKind::System, 1, "I/O error 1"},
     {IoKind::System, 116, "I/O error 116"},
