@@ -211,6 +211,17 @@ INSTANTIATE_TEST_SUITE_P(
                data.setText("file:///tmp/phone.vcf");
              }}));
 
+TEST_F(OpenContactsTest, AFileOfAnyCaseIsTaken) {
+  for (const char* name : {"PHONE.VCF", "Sheet.Csv", "Mirvane.BIN"}) {
+    SCOPED_TRACE(name);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(at(name)))});
+    QDragEnterEvent enter({1, 1}, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+  }
+}
+
 // A file dropped on an edit field opens; text dropped there is still the
 // field's own.
 TEST_F(OpenContactsTest, AFileDroppedOnAnEditFieldOpens) {
