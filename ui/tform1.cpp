@@ -12,8 +12,8 @@
 #include "ui/code_page.h"
 #include "ui/contact_files.h"
 #include "ui/dialogs.h"
-#include "ui/import_report.h"
 #include "ui/grid_columns.h"
+#include "ui/import_report.h"
 #include "ui_tform1.h"
 
 namespace mirvane {
