@@ -1,20 +1,63 @@
 #include "app/run.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <iostream>
+#include <optional>
 
+#include "app/command_line.h"
 #include "app/startup.h"
 #include "ui/dialogs.h"
 #include "ui/tform1.h"
 
 namespace mirvane {
+namespace {
+
+constexpr int kBadUsage = 1;
+
+std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv + 1, argv + argc}; }
+
+// --help or --version, answered on standard output; nothing for a line
+// that asks for the window or is not understood.
+std::optional<int> answered(int argc, char** argv) {
+  CommandLine line;
+  try {
+    line = parseCommandLine(argumentsOf(argc, argv));
+  } catch (const UsageError&) {
+    return std::nullopt;
+  }
+  if (line.request == Request::Help) std::cout << kUsage;
+  if (line.request == Request::Version) std::cout << "mirvane " MIRVANE_VERSION "\n";
+  if (line.request == Request::Window) return std::nullopt;
+  return 0;
+}
+
+}  // namespace
 
 int runMirvane(int& argc, char** argv, const std::function<void(QWidget&)>& beforeShow) {
+  // Answered before the application starts, so that they need no display.
+  if (std::optional<int> status = answered(argc, argv)) return *status;
+  // The application takes Qt's own options (-platform, -style …) out of
+  // argv; what is left is ours.
   QApplication app(argc, argv);
+  CommandLine line;
+  try {
+    line = parseCommandLine(argumentsOf(argc, argv));
+  } catch (const UsageError& error) {
+    std::cerr << "mirvane: " << error.what() << "; see --help" << std::endl;
+    return kBadUsage;
+  }
   setUpApplication(app);
   QtDialogs dialogs;
   TForm1 Form1(dialogs);
   if (beforeShow) beforeShow(Form1);
   showCentred(Form1);
+  if (!line.file.empty()) {
+    // Once the window is up, so that a box the open shows has its window.
+    QString file = QFile::decodeName(QByteArray::fromStdString(line.file));
+    QTimer::singleShot(0, &Form1, [&Form1, file] { Form1.openFile(file); });
+  }
   return app.exec();
 }
 

@@ -24,7 +24,7 @@ class ChosenFiles : public Dialogs {
     failure = box.text;
     return false;
   }
-  std::optional<QString> chooseBookFile(QWidget&) override { return files[next++ % files.size()]; }
+  std::optional<QString> chooseFile(QWidget&) override { return files[next++ % files.size()]; }
 
   std::vector<QString> files;
   std::size_t next = 0;

@@ -8,6 +8,12 @@
 namespace mirvane {
 namespace {
 
+// The phone book first and chosen; a phone's or a mail service's contacts
+// after it.
+const QStringList kOpenFilters = {QStringLiteral("Bin files (*.bin)"),
+                                  QStringLiteral("vCard files (*.vcf)"),
+                                  QStringLiteral("CSV files (*.csv)")};
+
 // Enter in the file name field accepts the dialog while its completion
 // list may still be up; a list left open outlives the dialog and takes
 // the user's next click.
@@ -23,11 +29,13 @@ bool QtDialogs::show(QWidget& window, const MessageBox& box) {
   QMessageBox dialog(box.icon, box.caption, box.text,
                      yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, &window);
   dialog.setWindowModality(Qt::WindowModal);
+  // Texts quote what files hold, which is never markup.
+  dialog.setTextFormat(Qt::PlainText);
   dialog.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
   return dialog.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> QtDialogs::chooseBookFile(QWidget& window) {
+std::optional<QString> QtDialogs::chooseFile(QWidget& window) {
   // Made on first use, so that start-up does not pay for it.
   if (!OpenDialog1) {
     OpenDialog1 = new QFileDialog(&window);
@@ -35,7 +43,8 @@ std::optional<QString> QtDialogs::chooseBookFile(QWidget& window) {
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::AnyFile);  // a typed, missing name is reported later
   }
-  OpenDialog1->setNameFilter(QStringLiteral("Bin files (*.bin)"));
+  OpenDialog1->setNameFilters(kOpenFilters);
+  OpenDialog1->selectNameFilter(kOpenFilters.constFirst());
   if (!lastFile_.isEmpty()) OpenDialog1->selectFile(lastFile_);
   int result = OpenDialog1->exec();
   closeCompletionLists(*OpenDialog1);
@@ -50,6 +59,10 @@ MessageBox information(const QString& text) {
 
 MessageBox question(const QString& text, const QString& caption) {
   return {text, caption, MessageBox::Buttons::YesNo, QMessageBox::NoIcon};
+}
+
+MessageBox lossReport(const QString& text) {
+  return {text, QApplication::applicationName(), MessageBox::Buttons::Ok, QMessageBox::NoIcon};
 }
 
 MessageBox errorReport(const QString& message) {

@@ -33,14 +33,15 @@ class Dialogs {
   // and a question closed any other way give false.
   virtual bool show(QWidget& window, const MessageBox& box) = 0;
 
-  // The phone book file that the user picks, or nothing when cancelled.
-  virtual std::optional<QString> chooseBookFile(QWidget& window) = 0;
+  // The file that the user picks to open, a phone book or a vCard or CSV
+  // file, or nothing when cancelled.
+  virtual std::optional<QString> chooseFile(QWidget& window) = 0;
 };
 
 class QtDialogs : public Dialogs {
  public:
   bool show(QWidget& window, const MessageBox& box) override;
-  std::optional<QString> chooseBookFile(QWidget& window) override;
+  std::optional<QString> chooseFile(QWidget& window) override;
 
  private:
   // Kept, so that it remembers the last file; the window owns it.
@@ -51,6 +52,10 @@ class QtDialogs : public Dialogs {
 // The messages the window shows.
 MessageBox information(const QString& text);
 MessageBox question(const QString& text, const QString& caption = QStringLiteral("Help"));
+
+// What did not arrive from an opened contact file, under the application's
+// title.
+MessageBox lossReport(const QString& text);
 
 // A failure that ended a command: its message with a full stop, under the
 // application's title, with the stop icon.

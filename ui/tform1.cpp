@@ -1,14 +1,19 @@
 #include "ui/tform1.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
 #include <exception>
 
 #include "storage/phonebook_file.h"
 #include "storage/text_export.h"
+#include "storage/whole_file.h"
 #include "ui/code_page.h"
+#include "ui/contact_files.h"
 #include "ui/dialogs.h"
 #include "ui/grid_columns.h"
+#include "ui/import_report.h"
 #include "ui_tform1.h"
 
 namespace mirvane {
@@ -31,6 +36,9 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
   connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
   connect(ui->StringGrid1, &StringGrid::selectCell, this, &TForm1::StringGrid1SelectCell);
+  // A file dropped on an edit field opens like one dropped on the window;
+  // dragged text still goes into the field.
+  for (QLineEdit* edit : edits_) edit->installEventFilter(this);
   FormCreate();
 }
 
@@ -96,17 +104,85 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
-  std::optional<QString> chosen = dialogs_.chooseBookFile(*this);
-  if (!chosen) return;
-  QFileInfo file(*chosen);
+  if (std::optional<QString> chosen = dialogs_.chooseFile(*this)) openFile(*chosen);
+}
+
+void TForm1::openFile(const QString& chosen) {
+  QFileInfo file(chosen);
   std::string path = QFile::encodeName(file.absoluteFilePath()).toStdString();
   // The open dialog leaves its folder as the current one, where the next
   // save and export go.
   QDir::setCurrent(file.absolutePath());
+  if (std::optional<ContactFormat> format = contactFormatOf(chosen)) {
+    openContacts(path, file.fileName(), *format);
+    return;
+  }
   guarded([this, &path] {
     openBook(path, book_);
     updateString();
   });
+}
+
+// The table changes only once the whole file has been read.
+void TForm1::openContacts(const std::string& path, const QString& name, ContactFormat format) {
+  std::optional<Import> read;
+  try {
+    read = importContacts(readWholeFile(path, Readable::RegularOnly), format,
+                          {.firstHundred = true, .encoding = TextEncoding::Detect});
+  } catch (const FormatError& error) {
+    dialogs_.show(*this, errorReport(formatErrorText(name, error)));
+  } catch (const std::exception& error) {
+    dialogs_.show(*this, errorReport(QString::fromLocal8Bit(error.what())));
+  }
+  if (!read) return;
+  takeContacts(*read);
+  QString lost = lossText(name, *read);
+  if (!lost.isEmpty()) dialogs_.show(*this, lossReport(lost));
+}
+
+// Like the open of a phone book file, this keeps the selected row's number.
+void TForm1::takeContacts(const Import& read) {
+  book_.Contacts = read.book.Contacts;
+  book_.NextNo = read.book.NextNo;
+  updateString();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  if (droppableFile(*event->mimeData()))
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  std::optional<QString> file = droppableFile(*event->mimeData());
+  if (!file) {
+    event->ignore();
+    return;
+  }
+  event->acceptProposedAction();
+  // After the drop has ended, so that the program it came from is not
+  // held while a box of the open is up.
+  QMetaObject::invokeMethod(this, [this, path = *file] { openFile(path); }, Qt::QueuedConnection);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      if (!static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) break;
+      if (event->type() == QEvent::Drop)
+        dropEvent(static_cast<QDropEvent*>(event));
+      else
+        dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+      return true;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::Button6Click() {

@@ -10,6 +10,9 @@
 #include "book/commands.h"
 #include "book/table.h"
 
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLineEdit;
 namespace Ui {
 class TForm1;
@@ -18,6 +21,8 @@ class TForm1;
 namespace mirvane {
 
 class Dialogs;
+enum class ContactFormat;
+struct Import;
 
 class TForm1 : public QWidget {
   Q_OBJECT
@@ -27,6 +32,16 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   const PhoneBook& book() const { return book_; }
+
+  // Opens a phone book, vCard or CSV file as if it were chosen in the open
+  // dialog: from the command line and from a drop.
+  void openFile(const QString& path);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void Button1Click();
@@ -40,6 +55,8 @@ class TForm1 : public QWidget {
   void updateString();
 
  private:
+  void openContacts(const std::string& path, const QString& name, ContactFormat format);
+  void takeContacts(const Import& read);
   ContactTexts editTexts() const;
   void setEditTexts(const std::array<QString, kFieldCount>& texts);
   bool ask(const QString& text, const QString& caption);

@@ -3,5 +3,7 @@
 #include "bench/startup/first_frame.h"
 
 int main(int argc, char* argv[]) {
-  return mirvane::runMirvane(argc, argv, mirvane::firstFrameHook(argc, argv));
+  // The program itself sees no arguments: --hold is the benchmark's.
+  int programArgc = 1;
+  return mirvane::runMirvane(programArgc, argv, mirvane::firstFrameHook(argc, argv));
 }

@@ -324,6 +324,43 @@ def close(program, executable):
         raise Failure(f"after closing: expected an empty folder, saw {os.listdir(program.folder)}")
 
 
+PHONE_EXPORT = ("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Petrova;Anna;;;\r\nFN:Anna Petrova\r\n"
+                "TEL;TYPE=CELL:+79001234567\r\nTEL;TYPE=HOME:5550123\r\n"
+                "EMAIL;TYPE=INTERNET:anna@example.org\r\nEND:VCARD\r\n"
+                "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;Boris;;;\r\nFN:Boris\r\n"
+                "TEL;TYPE=FAX:4955550198\r\nEND:VCARD\r\n")
+PHONE_BOOK = [record("Anna Petrova", "+79001234567", "5550123", "anna@example.org"),
+              record("Boris", "", "", "", "", "4955550198")]
+
+
+def open_on_command_line(program, executable):
+    """mirvane phone/contacts.vcf, as the desktop starts it for a file: the
+    contacts show, and saving writes Mirvane.bin beside the file."""
+    user.stop(program)
+    phone = os.path.join(program.folder, "phone")
+    os.mkdir(phone)
+    with open(os.path.join(phone, "contacts.vcf"), "w", newline="") as file:
+        file.write(PHONE_EXPORT)
+    started = user.start(executable, program.folder, program.folder + ".log",
+                         arguments=["phone/contacts.vcf"])
+    try:
+        user.expect_book(started, PHONE_BOOK, "starting with phone/contacts.vcf")
+        user.press(started, "Сохранить")
+        user.answer(started, user.expect_message(started, "Success save"), "OK")
+        started.folder = phone
+        data = written(started, "Mirvane.bin")
+        expected = PHONE_BOOK + [books.EMPTY] * (phonebook_image.SLOTS - 2)
+        if (data[phonebook_image.COUNT_OFFSET], books.slots_of(data)) != (2, expected):
+            raise Failure(f"phone/Mirvane.bin: expected the count 2 and {PHONE_BOOK}, "
+                          f"saw {data[phonebook_image.COUNT_OFFSET]} and "
+                          f"{books.slots_of(data)[:3]}")
+        if os.path.exists(os.path.join(program.folder, "Mirvane.bin")):
+            raise Failure("Mirvane.bin: expected it beside contacts.vcf only, saw it in the "
+                          "folder the program started in as well")
+    finally:
+        user.stop(started)
+
+
 # Name, scenario, and whether the program runs in a folder it may not write.
 SCENARIOS = [
     ("start-up", start_up, False),
@@ -341,6 +378,7 @@ SCENARIOS = [
 ] + [
     ("error report: a save refused", save_refused, True),
     ("close the window", close, False),
+    ("open contacts from the command line", open_on_command_line, False),
 ]
 
 

@@ -70,12 +70,12 @@ def run(*command):
 
 # The program
 
-def start(executable, folder, log, read_only=False):
+def start(executable, folder, log, read_only=False, arguments=()):
     """Starts the program as a user does, in folder, and waits for its window.
     With read_only, the folder may not be written: its mode says so, and as
     root the program runs without the capabilities that override modes."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    command = [executable]
+    command = [executable, *arguments]
     if read_only:
         os.chmod(folder, 0o555)
         if os.geteuid() == 0:

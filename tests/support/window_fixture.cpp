@@ -17,7 +17,7 @@ bool ScriptedDialogs::show(QWidget&, const MessageBox& box) {
   return answer;
 }
 
-std::optional<QString> ScriptedDialogs::chooseBookFile(QWidget&) {
+std::optional<QString> ScriptedDialogs::chooseFile(QWidget&) {
   ++fileDialogRuns;
   if (files.empty()) {
     ADD_FAILURE() << "unexpected open dialog";

@@ -21,7 +21,7 @@ namespace mirvane {
 class ScriptedDialogs : public Dialogs {
  public:
   bool show(QWidget& window, const MessageBox& box) override;
-  std::optional<QString> chooseBookFile(QWidget& window) override;
+  std::optional<QString> chooseFile(QWidget& window) override;
 
   std::vector<MessageBox> shown;
   std::deque<bool> answers;                     // for Yes/No questions

@@ -89,6 +89,9 @@ const ShownCase kShown[] = {
      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes, QMessageBox::NoButton, false},
     {"Information", information("Success export "), QMessageBox::Ok, QMessageBox::Ok,
      QMessageBox::Ok, false},
+    // Texts quote what contact files hold, markup included.
+    {"LossReport", lossReport("Line 3: contact \"<b>Anna</b>\" cut\nand 2 more"),
+     QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, false},
 };
 
 class ShownBoxTest : public ::testing::TestWithParam<ShownCase> {};
@@ -102,6 +105,7 @@ TEST_P(ShownBoxTest, ShowsExactlyWhatWasAskedAndReturnsTheAnswer) {
         EXPECT_EQ(box.windowModality(), Qt::WindowModal);
         EXPECT_EQ(box.windowTitle(), c.box.caption);
         EXPECT_EQ(box.text(), c.box.text);
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
         EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
         EXPECT_EQ(box.standardButtons(), c.buttons);
         EXPECT_EQ(box.defaultButton(), box.button(c.defaultButton));

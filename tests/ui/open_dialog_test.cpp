@@ -1,5 +1,6 @@
-// The real open dialog: one filter, a typed name of a missing file taken
-// as it is (the open reports it), and the last chosen file offered again.
+// The real open dialog: the phone book's filter first and chosen at every
+// run, a typed name of a missing file taken as it is (the open reports
+// it), and the last chosen file offered again.
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -14,6 +15,8 @@
 namespace mirvane {
 namespace {
 
+const QStringList kFilters = {"Bin files (*.bin)", "vCard files (*.vcf)", "CSV files (*.csv)"};
+
 QLineEdit* fileNameField(QFileDialog& dialog) {
   return dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
 }
@@ -26,7 +29,9 @@ TEST(OpenDialogTest, TakesATypedMissingNameAndOffersItNextTime) {
   whenModalIsUp<QFileDialog>([&](QFileDialog& dialog) {
     EXPECT_EQ(dialog.parentWidget(), &window);
     EXPECT_EQ(dialog.windowModality(), Qt::WindowModal);
-    EXPECT_EQ(dialog.nameFilters(), QStringList{"Bin files (*.bin)"});
+    EXPECT_EQ(dialog.nameFilters(), kFilters);
+    EXPECT_EQ(dialog.selectedNameFilter(), kFilters[0]);
+    dialog.selectNameFilter(kFilters[1]);
     dialog.setDirectory(folder.path());
     QLineEdit* name = fileNameField(dialog);
     ASSERT_NE(name, nullptr);
@@ -40,15 +45,16 @@ TEST(OpenDialogTest, TakesATypedMissingNameAndOffersItNextTime) {
     QTest::keyClicks(name, "missing.bin");
     QTest::keyClick(name, Qt::Key_Return);
   });
-  EXPECT_EQ(dialogs.chooseBookFile(window), folder.filePath("missing.bin"));
+  EXPECT_EQ(dialogs.chooseFile(window), folder.filePath("missing.bin"));
 
   whenModalIsUp<QFileDialog>([&](QFileDialog& dialog) {
-    EXPECT_EQ(dialog.nameFilters(), QStringList{"Bin files (*.bin)"});
+    EXPECT_EQ(dialog.nameFilters(), kFilters);
+    EXPECT_EQ(dialog.selectedNameFilter(), kFilters[0]);
     EXPECT_EQ(dialog.directory().absolutePath(), folder.path());
     EXPECT_EQ(fileNameField(dialog)->text(), "missing.bin");
     dialog.reject();
   });
-  EXPECT_EQ(dialogs.chooseBookFile(window), std::nullopt);
+  EXPECT_EQ(dialogs.chooseFile(window), std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// The program's command line: a file to open, or a question about the
+// program itself.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace mirvane {
+
+enum class Request { Window, Help, Version };
+
+struct CommandLine {
+  Request request = Request::Window;
+  std::string file;  // empty: the window starts with an empty book
+};
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The arguments after the program's name. --help and --version are answered
+// whatever else is given; otherwise an unknown option or a second file
+// throws UsageError. "--" ends the options.
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+
+extern const char* const kUsage;
+
+}  // namespace mirvane

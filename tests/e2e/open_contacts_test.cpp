@@ -1,0 +1,246 @@
+// A phone's contacts opened in the window: the loss box, broken files, and
+// what a drop refuses. Every way in and format is tried in the real run.
+#include <QCoreApplication>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "tests/e2e/commands_fixture.h"
+#include "tests/support/contact_samples.h"
+
+namespace mirvane {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::AllOf;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const EditTexts kZed = {"Zed", "1", "", "", "", ""};
+
+MessageBox errorBox(const QString& text) {
+  return {text, QCoreApplication::applicationName(), MessageBox::Buttons::Ok,
+          QMessageBox::Critical};
+}
+
+std::vector<std::string> lines(const MessageBox& box) {
+  std::vector<std::string> lines;
+  for (const QString& line : box.text.split(QLatin1Char('\n'))) lines.push_back(line.toStdString());
+  return lines;
+}
+
+class OpenContactsTest : public CommandsTest {
+ protected:
+  OpenContactsTest() {
+    QDir::setCurrent(scratch.path());
+    fs::create_directory(at("phone"));
+  }
+  ~OpenContactsTest() override { QDir::setCurrent(startFolder); }
+
+  std::string at(const std::string& relative) const {
+    return (fs::path(scratch.path().toStdString()) / relative).string();
+  }
+
+  void open(const std::string& relative, const std::string& bytes) {
+    writeSample(at(relative), bytes);
+    dialogs.files = {QString::fromStdString(at(relative))};
+    run(5);
+  }
+
+  // The box after the open, checked to come once the table is filled.
+  MessageBox openWithBox(const std::string& relative, const std::string& bytes) {
+    int filledWhenShown = -1;
+    dialogs.onShow = [&](const MessageBox&) { filledWhenShown = window.book().NextNo - 1; };
+    open(relative, bytes);
+    dialogs.onShow = nullptr;
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(filledWhenShown, window.book().NextNo - 1);
+    return dialogs.shown.empty() ? MessageBox{} : dialogs.shown.front();
+  }
+
+  bool currentFolderIs(const std::string& relative) const {
+    return fs::equivalent(fs::current_path(), at(relative));
+  }
+
+  QString startFolder = QDir::currentPath();
+  QTemporaryDir scratch;
+};
+
+TEST_F(OpenContactsTest, MoreThanAHundredKeepsTheFirstAndSaysSo) {
+  add(kZed);
+  MessageBox box = openWithBox("phone/all.vcf", numberedCards(120));
+
+  EXPECT_EQ(box, (MessageBox{"Only the first 100 of 120 contacts were opened.",
+                             QCoreApplication::applicationName(), MessageBox::Buttons::Ok,
+                             QMessageBox::NoIcon}));
+  EXPECT_EQ(window.book().NextNo, 101);
+  EXPECT_EQ(recordAt(window.book(), 100)[0], "Contact 100");
+  EXPECT_TRUE(currentFolderIs("phone"));
+}
+
+// A name longer than the field is cut, and a card without one is left out:
+// the box names each, with its line, after the file's own heading.
+TEST_F(OpenContactsTest, WhatWasCutOrLeftOutIsListed) {
+  std::string cards = cardsNamed({"Anna", "Konstantin Konstantinopolsky"}) +
+                      "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL;TYPE=CELL:123\r\nEND:VCARD\r\n";
+  MessageBox box = openWithBox("phone/cut.vcf", cards);
+
+  EXPECT_EQ(box.caption, QCoreApplication::applicationName());
+  EXPECT_EQ(box.icon, QMessageBox::NoIcon);
+  EXPECT_THAT(lines(box),
+              ElementsAre("Not everything in cut.vcf was opened as written:",
+                          AllOf(StartsWith("Line 6: "), HasSubstr("\"Konstantin Kons\"")),
+                          AllOf(StartsWith("Line 11: "), HasSubstr("no name"))));
+  EXPECT_EQ(records(window.book()).size(), 2u);
+  EXPECT_EQ(recordAt(window.book(), 2)[0], "Konstantin Kons");
+}
+
+TEST_F(OpenContactsTest, ManyLossesShowTheFirstFiveAndCountTheRest) {
+  std::vector<std::string> names;
+  for (int n = 101; n <= 208; ++n) names.push_back("Contact " + std::to_string(n) + " of many");
+  MessageBox box = openWithBox("phone/long.vcf", cardsNamed(names));
+
+  std::vector<std::string> shown = lines(box);
+  ASSERT_EQ(shown.size(), 8u);
+  EXPECT_EQ(shown[0], "Only the first 100 of 108 contacts were opened.");
+  EXPECT_EQ(shown[1], "Not everything in long.vcf was opened as written:");
+  for (int i = 0; i < 5; ++i)
+    EXPECT_THAT(shown[2 + i], StartsWith("Line " + std::to_string(1 + 5 * i) + ": "));
+  EXPECT_EQ(shown[7], "and 95 more");
+}
+
+struct BrokenFile {
+  const char* name;
+  const char* bytes;  // nullptr: no such file
+  const char* report;
+};
+
+void PrintTo(const BrokenFile& file, std::ostream* out) { *out << file.name; }
+
+class BrokenFileTest : public OpenContactsTest, public ::testing::WithParamInterface<BrokenFile> {};
+
+// The folder moves as for any chosen file; the book and the grid do not.
+TEST_P(BrokenFileTest, IsReportedAndChangesNothing) {
+  add(kZed);
+  PhoneBook before = window.book();
+  const BrokenFile& file = GetParam();
+  if (file.bytes) writeSample(at(std::string("phone/") + file.name), file.bytes);
+  dialogs.files = {QString::fromStdString(at(std::string("phone/") + file.name))};
+  run(5);
+
+  EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{errorBox(file.report)});
+  EXPECT_TRUE(sameTable(window.book(), before));
+  EXPECT_EQ(grid()->cell(1, 1), "Zed");
+  EXPECT_TRUE(currentFolderIs("phone"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenFileTest,
+    ::testing::Values(
+        BrokenFile{"missing.vcf", nullptr, "File not found."},
+        BrokenFile{"mail.VCF", "From: someone\r\nSubject: contacts\r\n",
+                   "mail.VCF, line 1: expected BEGIN:VCARD."},
+        BrokenFile{"sheet.csv", "Name,Mobile\r\n\"Anna,1\r\n",
+                   "sheet.csv, line 2: a quoted field is not closed."}));
+
+// Drags as a file manager, a browser and an editor make them.
+struct Drag {
+  const char* what;
+  std::function<void(QMimeData&, const std::string& folder)> fill;
+};
+
+void PrintTo(const Drag& drag, std::ostream* out) { *out << drag.what; }
+
+QUrl fileUrl(const std::string& folder, const char* name) {
+  return QUrl::fromLocalFile(QString::fromStdString(folder + "/" + name));
+}
+
+class RefusedDropTest : public OpenContactsTest, public ::testing::WithParamInterface<Drag> {};
+
+TEST_P(RefusedDropTest, IsNotAcceptedAndChangesNothing) {
+  for (const SampleFile& file : kSampleFiles) writeSample(at(file.name), file.bytes);
+  writeSample(at("notes.txt"), "Anna +79001234567\n");
+  add(kZed);
+  PhoneBook before = window.book();
+  QMimeData data;
+  GetParam().fill(data, at(""));
+
+  // Text dragged onto an edit field is the field's to take.
+  std::vector<QWidget*> targets = {&window};
+  if (data.hasUrls()) targets.push_back(edit(1));
+  for (QWidget* target : targets) {
+    SCOPED_TRACE(target->objectName().toStdString());
+    QPoint spot = target->rect().center();
+    QDragEnterEvent enter(spot, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(spot, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    EXPECT_FALSE(drop.isAccepted());
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(sameTable(window.book(), before));
+  EXPECT_EQ(edit(1)->text(), "Zed");
+  EXPECT_TRUE(currentFolderIs(""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drags, RefusedDropTest,
+    ::testing::Values(
+        Drag{"two files",
+             [](QMimeData& data, const std::string& folder) {
+               data.setUrls({fileUrl(folder, "phone.vcf"), fileUrl(folder, "phone.csv")});
+             }},
+        Drag{"a text file",
+             [](QMimeData& data, const std::string& folder) {
+               data.setUrls({fileUrl(folder, "notes.txt")});
+             }},
+        Drag{"a web address",
+             [](QMimeData& data, const std::string&) {
+               data.setUrls({QUrl("https://example.org/phone.vcf")});
+             }},
+        Drag{"plain text", [](QMimeData& data, const std::string&) {
+               data.setText("file:///tmp/phone.vcf");
+             }}));
+
+TEST_F(OpenContactsTest, AFileOfAnyCaseIsTaken) {
+  for (const char* name : {"PHONE.VCF", "Sheet.Csv", "Mirvane.BIN"}) {
+    SCOPED_TRACE(name);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(at(name)))});
+    QDragEnterEvent enter({1, 1}, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+  }
+}
+
+// A file dropped on an edit field opens; text dropped there is still the
+// field's own.
+TEST_F(OpenContactsTest, AFileDroppedOnAnEditFieldOpens) {
+  writeSample(at("phone/phone.csv"), kSampleFiles[2].bytes);
+  auto data = std::make_unique<QMimeData>();
+  data->setUrls({QUrl::fromLocalFile(QString::fromStdString(at("phone/phone.csv")))});
+  QPoint spot = edit(3)->rect().center();
+  QDragEnterEvent enter(spot, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit(3), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(spot, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(edit(3), &drop);
+  QCoreApplication::processEvents();
+
+  EXPECT_EQ(records(window.book()).size(), 2u);
+  EXPECT_EQ(edit(3)->text(), "");
+  EXPECT_TRUE(currentFolderIs("phone"));
+  checkTableAndGrid();
+}
+
+}  // namespace
+}  // namespace mirvane
