@@ -61,8 +61,8 @@ MessageBox question(const QString& text, const QString& caption) {
   return {text, caption, MessageBox::Buttons::YesNo, QMessageBox::NoIcon};
 }
 
-MessageBox lossReport(const QString& text) {
-  return {text, QApplication::applicationName(), MessageBox::Buttons::Ok, QMessageBox::NoIcon};
+MessageBox lossReport(const QString& text, const QString& caption) {
+  return {text, caption, MessageBox::Buttons::Ok, QMessageBox::NoIcon};
 }
 
 MessageBox errorReport(const QString& message) {

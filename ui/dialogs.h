@@ -53,9 +53,9 @@ class QtDialogs : public Dialogs {
 MessageBox information(const QString& text);
 MessageBox question(const QString& text, const QString& caption = QStringLiteral("Help"));
 
-// What did not arrive from an opened contact file, under the application's
-// title.
-MessageBox lossReport(const QString& text);
+// What did not arrive from an opened contact file, under the caption of the
+// window that opened it.
+MessageBox lossReport(const QString& text, const QString& caption);
 
 // A failure that ended a command: its message with a full stop, under the
 // application's title, with the stop icon.

@@ -137,7 +137,7 @@ void TForm1::openContacts(const std::string& path, const QString& name, ContactF
   if (!read) return;
   takeContacts(*read);
   QString lost = lossText(name, *read);
-  if (!lost.isEmpty()) dialogs_.show(*this, lossReport(lost));
+  if (!lost.isEmpty()) dialogs_.show(*this, lossReport(lost, windowTitle()));
 }
 
 // Like the open of a phone book file, this keeps the selected row's number.

@@ -47,6 +47,7 @@ struct Seen {
   std::vector<Shown> boxes;
   fs::path folder;
   QString title;  // the application's
+  QString windowTitle;
   int status = -1;
 };
 
@@ -114,6 +115,7 @@ Seen runWith(Way way, const QString& path) {
   seen.status = runMirvane(argc, argv, [&](QWidget& shown) {
     auto& window = static_cast<TForm1&>(shown);
     seen.title = QApplication::applicationName();
+    seen.windowTitle = shown.windowTitle();
     answerModals(window, path, seen);
     // Queued before the command line's open, so the look comes one turn later.
     QTimer::singleShot(0, &window, [&window, way, path, &look] {
@@ -168,8 +170,9 @@ INSTANTIATE_TEST_SUITE_P(FormatsAndWays, OpenTest,
                                                               Way::Drop)),
                          caseName);
 
-// The command line's file meets the same boxes as a chosen one, each under
-// the application's title once the window is up.
+// The command line's file meets the same boxes as a chosen one once the
+// window is up: the loss box under the window's caption, the error report
+// under the application's title.
 TEST_F(OpenTest, TheCommandLinesFileShowsTheBoxesOfTheOpen) {
   fs::create_directory(at("phone"));
   writeSample(at("phone/many.vcf"), numberedCards(101));
@@ -178,7 +181,7 @@ TEST_F(OpenTest, TheCommandLinesFileShowsTheBoxesOfTheOpen) {
 
   ASSERT_EQ(many.boxes.size(), 1u);
   EXPECT_EQ(many.boxes[0].text, "Only the first 100 of 101 contacts were opened.");
-  EXPECT_EQ(many.boxes[0].caption, many.title);
+  EXPECT_EQ(many.boxes[0].caption, many.windowTitle);
   EXPECT_EQ(many.boxes[0].icon, QMessageBox::NoIcon);
   EXPECT_EQ(many.boxes[0].filled, 100);
   ASSERT_EQ(missing.boxes.size(), 1u);

@@ -78,7 +78,7 @@ TEST_F(OpenContactsTest, MoreThanAHundredKeepsTheFirstAndSaysSo) {
   MessageBox box = openWithBox("phone/all.vcf", numberedCards(120));
 
   EXPECT_EQ(box, (MessageBox{"Only the first 100 of 120 contacts were opened.",
-                             QCoreApplication::applicationName(), MessageBox::Buttons::Ok,
+                             window.windowTitle(), MessageBox::Buttons::Ok,
                              QMessageBox::NoIcon}));
   EXPECT_EQ(window.book().NextNo, 101);
   EXPECT_EQ(recordAt(window.book(), 100)[0], "Contact 100");
@@ -92,7 +92,7 @@ TEST_F(OpenContactsTest, WhatWasCutOrLeftOutIsListed) {
                       "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL;TYPE=CELL:123\r\nEND:VCARD\r\n";
   MessageBox box = openWithBox("phone/cut.vcf", cards);
 
-  EXPECT_EQ(box.caption, QCoreApplication::applicationName());
+  EXPECT_EQ(box.caption, window.windowTitle());
   EXPECT_EQ(box.icon, QMessageBox::NoIcon);
   EXPECT_THAT(lines(box),
               ElementsAre("Not everything in cut.vcf was opened as written:",
