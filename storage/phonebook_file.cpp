@@ -23,16 +23,6 @@ std::string_view imageText(const std::uint8_t* slot, Field field) {
   return {reinterpret_cast<const char*>(start + 1), length};
 }
 
-// A missing file whose folder is missing too is an invalid name.
-IoError openFailure(Env& env, const std::string& path) {
-  int err = errno;
-  struct stat folder;
-  if (err == ENOENT && !(env.fstatat(AT_FDCWD, folderOf(path), &folder, 0) == 0 &&
-                         S_ISDIR(folder.st_mode)))
-    return IoError(IoKind::InvalidFilename, err);
-  return ioErrorFromErrno(err);
-}
-
 }  // namespace
 
 BookImage encodeBook(const PhoneBook& book) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "storage/file_descriptor.h"
+#include "storage/folder.h"
 #include "storage/io_error.h"
 
 namespace mirvane {
@@ -26,13 +27,17 @@ std::string readToEnd(int fd, Env& env) {
 }
 
 std::string readWholeFile(const std::string& path, Readable readable, Env& env) {
-  // Non-blocking, so that a pipe refused below never blocks the open.
-  const int nonBlocking = readable == Readable::RegularOnly ? O_NONBLOCK : 0;
-  FileDescriptor fd(env, env.open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | nonBlocking, 0));
-  if (!fd.valid()) throwErrno();
   struct stat st;
+  const bool regularOnly = readable == Readable::RegularOnly;
+  // Refused unopened, as opening a device may already act on it.
+  if (regularOnly && env.fstatat(AT_FDCWD, path, &st, 0) != 0) throw openFailure(env, path);
+  if (regularOnly && !S_ISREG(st.st_mode)) throw IoError(IoKind::AccessDenied);
+  // Non-blocking in case the name was swapped for a pipe since the check.
+  const int nonBlocking = regularOnly ? O_NONBLOCK : 0;
+  FileDescriptor fd(env, env.open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | nonBlocking, 0));
+  if (!fd.valid()) throw openFailure(env, path);
   if (env.fstat(fd.get(), &st) != 0) throwErrno();
-  if (readable == Readable::RegularOnly && !S_ISREG(st.st_mode))
+  if (regularOnly && !S_ISREG(st.st_mode))
     throw IoError(IoKind::AccessDenied);
   if (S_ISREG(st.st_mode) && static_cast<std::size_t>(st.st_size) > kWholeFileLimit)
     throw IoError(IoKind::TooLarge);

@@ -10,6 +10,7 @@
 #include "storage/io_error.h"
 #include "storage/phonebook_file.h"
 #include "storage/text_export.h"
+#include "storage/whole_file.h"
 #include "tests/book/book_builder.h"
 #include "tests/book/case_name.h"
 #include "tests/storage/failure_of.h"
@@ -217,6 +218,23 @@ TEST_F(OpenFaultTest, ReadOnlyFileOpens) {
 
   EXPECT_EQ(book.NextNo, 2);
   EXPECT_EQ(textAt(book, 1, 0), "Vera");
+}
+
+// A contact file opened in the window meets the phone book's rules.
+TEST(ContactFileFaultTest, IsRefusedAsThePhoneBookFileWouldBe) {
+  TempDir dir;
+  auto read = [](const std::string& path) {
+    return failureOf([&] { readWholeFile(path, Readable::RegularOnly); });
+  };
+  EXPECT_EQ(read(dir / "missing.vcf"), "File not found");
+  EXPECT_EQ(read(dir / "missing/contacts.vcf"), "Invalid filename");
+  for (const NotAFile& c : kNotFiles) {
+    SCOPED_TRACE(c.what);
+    const std::string path = dir / c.what;
+    c.make(path);
+    PipeWriterNearby writer(fs::canonical(path).string());
+    EXPECT_EQ(read(path), "File access denied");
+  }
 }
 
 }  // namespace
