@@ -43,8 +43,8 @@ class Program(user.Program):
 # The compositor's view: the requests of the program that weston logged
 
 def requests(program, pattern):
-    """The arguments of every logged request that matches pattern, a regular
-    expression for the request without its object's number, in order."""
+    """The groups of every logged request that matches pattern, a regular
+    expression for the request as weston writes it, in order."""
     with open(PROTOCOL_LOG, "rb") as log:
         log.seek(program.log_start)
         text = log.read().decode("utf-8", "replace")
