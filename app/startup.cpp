@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QScreen>
@@ -15,6 +16,9 @@ namespace mirvane {
 
 void setUpApplication(QApplication& app) {
   app.setApplicationName(applicationTitle(QCoreApplication::applicationFilePath()));
+  // The desktop entry's name: Wayland compositors take it as the app id to
+  // find the entry and its icon. X11's WM_CLASS keeps the executable's name.
+  app.setDesktopFileName(QStringLiteral("io.github.mirvane.Mirvane"));
   app.setStyle(QStringLiteral("windows"));
   // The window font as everyone's default: a line edit lays out its text in
   // the default font before it takes its own, and a default of another
@@ -24,6 +28,11 @@ void setUpApplication(QApplication& app) {
 }
 
 void showCentred(QWidget& window) {
+  // A Wayland compositor places windows itself; a client cannot.
+  if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    window.show();
+    return;
+  }
   QRect screen = window.screen()->availableGeometry();
   int left = screen.x() + (screen.width() - window.width()) / 2;
   int top = screen.y() + (screen.height() - window.height()) / 2;

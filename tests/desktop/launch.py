@@ -1,11 +1,16 @@
 """Runs a command on a private desktop and tears the desktop down after it.
 
-    launch.py [--window-manager openbox] -- COMMAND...
+    launch.py [--window-manager openbox | --wayland] -- COMMAND...
 
 The desktop: Xvfb on a free display, optionally openbox, a D-Bus session bus
 and the accessibility bus on it. The command gets DISPLAY, the bus address, a
 fresh HOME and XDG_RUNTIME_DIR, and DESKTOP_WINDOW_MANAGER naming the window
 manager ("" for none). The launcher exits with the command's status.
+
+With --wayland, weston's headless back end stands in for Xvfb and its window
+manager: the command gets WAYLAND_DISPLAY in place of DISPLAY, Qt's Wayland
+platform, and DESKTOP_PROTOCOL_LOG, the file where weston writes every
+request and event of its clients.
 """
 
 import argparse
@@ -14,6 +19,7 @@ import os
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -61,6 +67,16 @@ def wait_until(what, check):
         time.sleep(0.05)
 
 
+def accepts(path):
+    """Whether a program listens on the Unix socket at path."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as sock:
+        try:
+            sock.connect(path)
+        except OSError:
+            return False
+    return True
+
+
 def output(command, env):
     """What command prints, or None when it fails or hangs."""
     try:
@@ -76,8 +92,8 @@ class Desktop:
         self.folder = folder
         self.processes = []
         self.env = dict(os.environ)
-        # An X desktop only, whatever desktop the launcher runs on.
-        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+        # Our desktop only, whatever desktop the launcher runs on.
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
             self.env.pop(name, None)
 
     def spawn(self, command, log=None, **options):
@@ -112,6 +128,22 @@ class Desktop:
         wait_until(f"{name} did not take the screen",
                    lambda: "window id #" in (output(
                        ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], self.env) or ""))
+
+    def start_compositor(self):
+        # Without the pixman renderer the headless output draws nothing.
+        self.spawn(["weston", "--backend=headless-backend.so", "--use-pixman",
+                    "--socket=wayland-desktop", "--width=1024", "--height=768", "--no-config",
+                    "--debug"], "weston.log")
+        path = os.path.join(self.env["XDG_RUNTIME_DIR"], "wayland-desktop")
+        wait_until("weston did not listen on its socket", lambda: accepts(path))
+        self.env.update(WAYLAND_DISPLAY="wayland-desktop", QT_QPA_PLATFORM="wayland")
+        # The protocol stream, read from before any client of ours connects:
+        # weston-debug's own first requests show when it has subscribed.
+        log = os.path.join(self.folder, "protocol")
+        self.spawn(["weston-debug", "--output", log, "proto"])
+        wait_until("weston-debug did not subscribe to the protocol stream",
+                   lambda: os.path.exists(log) and os.path.getsize(log) > 0)
+        self.env["DESKTOP_PROTOCOL_LOG"] = log
 
     def start_buses(self):
         readable, writable = os.pipe()
@@ -158,7 +190,9 @@ def on_signal(number, frame):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--window-manager", default="")
+    session = parser.add_mutually_exclusive_group()
+    session.add_argument("--window-manager", default="")
+    session.add_argument("--wayland", action="store_true")
     parser.add_argument("command", nargs="+")
     args = parser.parse_args()
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
@@ -172,8 +206,12 @@ def main():
         os.mkdir(home)
         os.mkdir(runtime, 0o700)
         desktop.env.update(HOME=home, XDG_RUNTIME_DIR=runtime,
-                           DESKTOP_WINDOW_MANAGER=args.window_manager)
-        desktop.start_x_server()
+                           DESKTOP_WINDOW_MANAGER="weston" if args.wayland
+                           else args.window_manager)
+        if args.wayland:
+            desktop.start_compositor()
+        else:
+            desktop.start_x_server()
         if args.window_manager:
             desktop.start_window_manager(args.window_manager)
         desktop.start_buses()
