@@ -382,18 +382,19 @@ SCENARIOS = [
 ]
 
 
-def run_scenario(executable, name, scenario, read_only, base):
-    """Runs one scenario on a fresh program; says how it went, and on a
-    failure what the program printed."""
+def run_scenario(name, play, start, stop, base):
+    """Runs one scenario on a fresh program, started by start(folder, log)
+    and ended by stop(program); says how it went, and on a failure what the
+    program printed."""
     folder = tempfile.mkdtemp(dir=base)
     log = folder + ".log"
     started = time.monotonic()
     try:
-        program = user.start(executable, folder, log, read_only)
+        program = start(folder, log)
         try:
-            scenario(program, executable)
+            play(program)
         finally:
-            user.stop(program)
+            stop(program)
     except Failure as failure:
         report = str(failure)
     except Exception:
@@ -409,20 +410,31 @@ def run_scenario(executable, name, scenario, read_only, base):
     return False
 
 
-def main():
-    executable = os.path.abspath(sys.argv[1])
-    chosen = [scenario for scenario in SCENARIOS
+def run_chosen(scenarios, stop, desktop):
+    """Runs the scenarios, (name, play, start) each, whose names begin with
+    one of the words after the executable on the command line, or all."""
+    chosen = [scenario for scenario in scenarios
               if not sys.argv[2:] or scenario[0].startswith(tuple(sys.argv[2:]))]
-    desktop = user.WINDOW_MANAGER or "no window manager"
     base = tempfile.mkdtemp(prefix="mirvane-scenarios-")
     began = time.monotonic()
     try:
-        passed = sum(run_scenario(executable, *scenario, base) for scenario in chosen)
+        passed = sum(run_scenario(name, play, start, stop, base)
+                     for name, play, start in chosen)
     finally:
         shutil.rmtree(base, ignore_errors=True)
     print(f"{passed} passed, {len(chosen) - passed} failed "
           f"({desktop}, {time.monotonic() - began:.1f} s)")
     return 0 if passed == len(chosen) else 1
+
+
+def main():
+    executable = os.path.abspath(sys.argv[1])
+    scenarios = [
+        (name,
+         lambda program, scenario=scenario: scenario(program, executable),
+         lambda folder, log, read_only=read_only: user.start(executable, folder, log, read_only))
+        for name, scenario, read_only in SCENARIOS]
+    return run_chosen(scenarios, user.stop, user.WINDOW_MANAGER or "no window manager")
 
 
 if __name__ == "__main__":

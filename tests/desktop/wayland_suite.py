@@ -15,12 +15,8 @@ the program afresh in an empty folder.
 
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
-import time
-import traceback
 from dataclasses import dataclass
 
 import books
@@ -200,42 +196,11 @@ SCENARIOS = [
 ]
 
 
-def run_scenario(executable, name, scenario, base):
-    folder = tempfile.mkdtemp(dir=base)
-    log = folder + ".log"
-    started = time.monotonic()
-    try:
-        program = start(executable, folder, log)
-        try:
-            scenario(program)
-        finally:
-            stop(program)
-    except Failure as failure:
-        report = str(failure)
-    except Exception:
-        report = traceback.format_exc()
-    else:
-        print(f"PASS {name} ({time.monotonic() - started:.1f} s)", flush=True)
-        return True
-    print(f"FAIL {name}: {report}", flush=True)
-    with open(log, errors="replace") as output:
-        print(f"  the program's output:\n{output.read()}", flush=True)
-    return False
-
-
 def main():
     executable = os.path.abspath(sys.argv[1])
-    chosen = [scenario for scenario in SCENARIOS
-              if not sys.argv[2:] or scenario[0].startswith(tuple(sys.argv[2:]))]
-    base = tempfile.mkdtemp(prefix="mirvane-scenarios-")
-    began = time.monotonic()
-    try:
-        passed = sum(run_scenario(executable, *scenario, base) for scenario in chosen)
-    finally:
-        shutil.rmtree(base, ignore_errors=True)
-    print(f"{passed} passed, {len(chosen) - passed} failed "
-          f"(Wayland, {time.monotonic() - began:.1f} s)")
-    return 0 if passed == len(chosen) else 1
+    scenarios = [(name, play, lambda folder, log: start(executable, folder, log))
+                 for name, play in SCENARIOS]
+    return suite.run_chosen(scenarios, stop, "Wayland")
 
 
 if __name__ == "__main__":
