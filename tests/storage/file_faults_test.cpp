@@ -157,6 +157,11 @@ class OpenFaultTest : public ::testing::Test {
     return failureOf([&] { openBook(path, book); });
   }
 
+  // A vCard or CSV file that the window opens meets the same rules.
+  static std::string readContacts(const std::string& path) {
+    return failureOf([&] { readWholeFile(path, Readable::RegularOnly); });
+  }
+
   void expectBookUnchanged() {
     EXPECT_EQ(book.NextNo, 3);
     EXPECT_EQ(textAt(book, 2, 0), "Boris");
@@ -169,11 +174,13 @@ class OpenFaultTest : public ::testing::Test {
 
 TEST_F(OpenFaultTest, MissingFileIsNotFound) {
   EXPECT_EQ(open(file), "File not found");
+  EXPECT_EQ(readContacts(dir / "contacts.vcf"), "File not found");
   expectBookUnchanged();
 }
 
 TEST_F(OpenFaultTest, MissingFolderIsAnInvalidFilename) {
   EXPECT_EQ(open(dir / "missing/Mirvane.bin"), "Invalid filename");
+  EXPECT_EQ(readContacts(dir / "missing/contacts.vcf"), "Invalid filename");
   expectBookUnchanged();
 }
 
@@ -193,6 +200,7 @@ TEST_F(OpenFaultTest, WhatIsNoRegularFileIsRefusedWithoutWaiting) {
     c.make(path);
     PipeWriterNearby writer(fs::canonical(path).string());
     EXPECT_EQ(open(path), "File access denied");
+    EXPECT_EQ(readContacts(path), "File access denied");
     expectBookUnchanged();
   }
 }
@@ -218,23 +226,6 @@ TEST_F(OpenFaultTest, ReadOnlyFileOpens) {
 
   EXPECT_EQ(book.NextNo, 2);
   EXPECT_EQ(textAt(book, 1, 0), "Vera");
-}
-
-// A contact file opened in the window meets the phone book's rules.
-TEST(ContactFileFaultTest, IsRefusedAsThePhoneBookFileWouldBe) {
-  TempDir dir;
-  auto read = [](const std::string& path) {
-    return failureOf([&] { readWholeFile(path, Readable::RegularOnly); });
-  };
-  EXPECT_EQ(read(dir / "missing.vcf"), "File not found");
-  EXPECT_EQ(read(dir / "missing/contacts.vcf"), "Invalid filename");
-  for (const NotAFile& c : kNotFiles) {
-    SCOPED_TRACE(c.what);
-    const std::string path = dir / c.what;
-    c.make(path);
-    PipeWriterNearby writer(fs::canonical(path).string());
-    EXPECT_EQ(read(path), "File access denied");
-  }
 }
 
 }  // namespace
