@@ -1,6 +1,5 @@
 #include "convert/conversion.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "convert/whole_files.h"
@@ -34,11 +33,10 @@ void report(const std::string& file, int line, const std::string& what) {
   std::cerr << ": " << what << std::endl;
 }
 
-// Warnings go out as they are, or under --strict the first ends the run.
-void reportWarnings(std::vector<Warning> warnings, const Options& options,
+// Warnings go out in line order as the import gives them, or under
+// --strict the first ends the run.
+void reportWarnings(const std::vector<Warning>& warnings, const Options& options,
                     const std::string& file) {
-  std::stable_sort(warnings.begin(), warnings.end(),
-                   [](const Warning& a, const Warning& b) { return a.line < b.line; });
   for (const Warning& w : warnings) {
     if (options.strict) throw Failure{kBadInput, file, w.line, w.text};
     report(file, w.line, "warning: " + w.text);
@@ -59,7 +57,7 @@ void readText(const Options& options, const std::string& file, Input& input) {
                                import);
   input.book = read.book;
   input.found = read.found;
-  reportWarnings(std::move(read.warnings), options, file);
+  reportWarnings(read.warnings, options, file);
 }
 
 std::string ioFailureText(const IoError& error) {

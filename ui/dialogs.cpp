@@ -10,9 +10,10 @@ namespace {
 
 // The phone book first and chosen; a phone's or a mail service's contacts
 // after it.
-const QStringList kOpenFilters = {QStringLiteral("Bin files (*.bin)"),
-                                  QStringLiteral("vCard files (*.vcf)"),
-                                  QStringLiteral("CSV files (*.csv)")};
+QStringList openFilters() {
+  return {QStringLiteral("Bin files (*.bin)"), QStringLiteral("vCard files (*.vcf)"),
+          QStringLiteral("CSV files (*.csv)")};
+}
 
 // Enter in the file name field accepts the dialog while its completion
 // list may still be up; a list left open outlives the dialog and takes
@@ -43,8 +44,9 @@ std::optional<QString> QtDialogs::chooseFile(QWidget& window) {
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::AnyFile);  // a typed, missing name is reported later
   }
-  OpenDialog1->setNameFilters(kOpenFilters);
-  OpenDialog1->selectNameFilter(kOpenFilters.constFirst());
+  const QStringList filters = openFilters();
+  OpenDialog1->setNameFilters(filters);
+  OpenDialog1->selectNameFilter(filters.constFirst());
   if (!lastFile_.isEmpty()) OpenDialog1->selectFile(lastFile_);
   int result = OpenDialog1->exec();
   closeCompletionLists(*OpenDialog1);
@@ -53,16 +55,12 @@ std::optional<QString> QtDialogs::chooseFile(QWidget& window) {
   return lastFile_;
 }
 
-MessageBox information(const QString& text) {
-  return {text, QStringLiteral("Help"), MessageBox::Buttons::Ok, QMessageBox::NoIcon};
+MessageBox information(const QString& text, const QString& caption) {
+  return {text, caption, MessageBox::Buttons::Ok, QMessageBox::NoIcon};
 }
 
 MessageBox question(const QString& text, const QString& caption) {
   return {text, caption, MessageBox::Buttons::YesNo, QMessageBox::NoIcon};
-}
-
-MessageBox lossReport(const QString& text, const QString& caption) {
-  return {text, caption, MessageBox::Buttons::Ok, QMessageBox::NoIcon};
 }
 
 MessageBox errorReport(const QString& message) {

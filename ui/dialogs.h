@@ -50,12 +50,9 @@ class QtDialogs : public Dialogs {
 };
 
 // The messages the window shows.
-MessageBox information(const QString& text);
+MessageBox information(const QString& text, const QString& caption = QStringLiteral("Help"));
 MessageBox question(const QString& text, const QString& caption = QStringLiteral("Help"));
 
-// What did not arrive from an opened contact file, under the caption of the
-// window that opened it.
-MessageBox lossReport(const QString& text, const QString& caption);
 
 // A failure that ended a command: its message with a full stop, under the
 // application's title, with the stop icon.

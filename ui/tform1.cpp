@@ -137,7 +137,8 @@ void TForm1::openContacts(const std::string& path, const QString& name, ContactF
   if (!read) return;
   takeContacts(*read);
   QString lost = lossText(name, *read);
-  if (!lost.isEmpty()) dialogs_.show(*this, lossReport(lost, windowTitle()));
+  // What did not arrive, under the caption of the window that opened it.
+  if (!lost.isEmpty()) dialogs_.show(*this, information(lost, windowTitle()));
 }
 
 // Like the open of a phone book file, this keeps the selected row's number.

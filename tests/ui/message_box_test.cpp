@@ -90,7 +90,7 @@ const ShownCase kShown[] = {
     {"Information", information("Success export "), QMessageBox::Ok, QMessageBox::Ok,
      QMessageBox::Ok, false},
     // Texts quote what contact files hold, markup included.
-    {"LossReport", lossReport("Line 3: contact \"<b>Anna</b>\" cut\nand 2 more", "Mirvane"),
+    {"LossReport", information("Line 3: contact \"<b>Anna</b>\" cut\nand 2 more", "Mirvane"),
      QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok, false},
 };
 
