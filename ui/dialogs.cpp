@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QGuiApplication>
 
 namespace mirvane {
 namespace {
@@ -23,13 +24,21 @@ void closeCompletionLists(QFileDialog& dialog) {
     if (completer->popup()) completer->popup()->hide();
 }
 
+// Modal to the window that asks. Qt's Wayland plugin draws no title bar,
+// and so no caption, on a window-modal dialog; the program has one window,
+// so there a dialog modal to the application is the same to the user.
+Qt::WindowModality modalToWindow() {
+  bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+  return wayland ? Qt::ApplicationModal : Qt::WindowModal;
+}
+
 }  // namespace
 
 bool QtDialogs::show(QWidget& window, const MessageBox& box) {
   bool yesNo = box.buttons == MessageBox::Buttons::YesNo;
   QMessageBox dialog(box.icon, box.caption, box.text,
                      yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, &window);
-  dialog.setWindowModality(Qt::WindowModal);
+  dialog.setWindowModality(modalToWindow());
   // Texts quote what files hold, which is never markup.
   dialog.setTextFormat(Qt::PlainText);
   dialog.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
@@ -40,7 +49,7 @@ std::optional<QString> QtDialogs::chooseFile(QWidget& window) {
   // Made on first use, so that start-up does not pay for it.
   if (!OpenDialog1) {
     OpenDialog1 = new QFileDialog(&window);
-    OpenDialog1->setWindowModality(Qt::WindowModal);
+    OpenDialog1->setWindowModality(modalToWindow());
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setFileMode(QFileDialog::AnyFile);  // a typed, missing name is reported later
   }
