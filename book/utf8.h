@@ -13,8 +13,7 @@ namespace mirvane {
 // nothing and moves one byte.
 std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos);
 
-// Appends a character of the Basic Multilingual Plane, which holds every
-// character of the code page.
+// Appends a character, which must not be a surrogate.
 void appendUtf8(std::string& out, char32_t c);
 
 }  // namespace mirvane

@@ -20,9 +20,10 @@ constexpr std::array<std::pair<std::string_view, VCardVersion>, 3> kVersionOptio
     {"--vcard4", VCardVersion::V4},
 }};
 
-constexpr std::array<std::pair<std::string_view, TextEncoding>, 2> kEncodings = {{
+constexpr std::array<std::pair<std::string_view, TextEncoding>, 3> kEncodings = {{
     {"utf-8", TextEncoding::Utf8},
     {"windows-1251", TextEncoding::Windows1251},
+    {"utf-16", TextEncoding::Utf16},
 }};
 
 std::string versionOption(VCardVersion version) {
@@ -47,7 +48,7 @@ void askVersion(std::optional<VCardVersion>& asked, VCardVersion version) {
 TextEncoding encodingArgument(const std::string& value) {
   for (const auto& [name, encoding] : kEncodings)
     if (lowerCase(value) == name) return encoding;
-  throw UsageError("--encoding " + value + ": the encodings are utf-8 and windows-1251");
+  throw UsageError("--encoding " + value + ": the encodings are utf-8, windows-1251 and utf-16");
 }
 
 // The side's format: given with --from or --to, else from the extension.
@@ -87,8 +88,10 @@ const char* const kUsage =
     "  --vcard3       write vCard 3.0, which phones import (the default)\n"
     "  --vcard4       write vCard 4.0\n"
     "  --encoding ENCODING\n"
-    "                 read vCard or CSV INPUT as utf-8 or windows-1251; without\n"
-    "                 it, text that is not UTF-8 is read as Windows-1251\n"
+    "                 read vCard or CSV INPUT as utf-8, windows-1251 or utf-16\n"
+    "                 (either byte order, by its mark); without it, UTF-16 is\n"
+    "                 known by its mark and other text that is not UTF-8 is\n"
+    "                 read as Windows-1251\n"
     "  --strict       treat every warning as an error\n"
     "  --first-100    keep the first 100 contacts of a longer input\n"
     "  --help         show this help and exit\n"

@@ -84,22 +84,6 @@ void storeRecord(const Record& record, int ordinal, PhoneBook& book,
   for (const OtherNumber& number : record.otherNumbers) placeOtherNumber(t, number);
 }
 
-// The window's modify and delete find a contact by its stored name, so
-// contacts that share one are named once, at the first that repeats it.
-void warnOfSharedNames(const PhoneBook& book, const std::vector<int>& lines,
-                       std::vector<Warning>& warnings) {
-  std::map<std::string_view, std::vector<int>> slotsByName;
-  for (int slot = 1; slot < book.NextNo; ++slot)
-    slotsByName[fieldText(book, slot, Field::Name)].push_back(slot);
-  for (const auto& [name, slots] : slotsByName) {
-    if (slots.size() < 2) continue;
-    warnings.push_back({lines[static_cast<std::size_t>(slots[1] - 1)],
-                        std::to_string(slots.size()) + " contacts are named " +
-                            quotedText(codePageToUtf8(name)) +
-                            "; the window's modify and delete act on each of them"});
-  }
-}
-
 }  // namespace
 
 TooManyContacts::TooManyContacts(int found)
@@ -116,28 +100,30 @@ FieldTexts recordTexts(const PhoneBook& book, int slot) {
 
 bool hasName(const Record& record) { return !trimmed(utf8ToCodePage(record.fields[0])).empty(); }
 
-std::vector<Warning> fillBook(const std::vector<Record>& records, bool firstHundred,
-                              PhoneBook& book) {
-  const auto named = std::count_if(records.begin(), records.end(), hasName);
-  if (named > kSlotCount && !firstHundred) throw TooManyContacts(static_cast<int>(named));
-
-  std::vector<Warning> warnings;
-  std::vector<int> lines;  // of the record in each slot
-  book = PhoneBook{};
-  for (std::size_t i = 0; i < records.size() && !book.full(); ++i) {
-    const int ordinal = static_cast<int>(i) + 1;
-    if (!hasName(records[i])) {
-      warnings.push_back({records[i].line, contactLabel("", ordinal) + " has no name; left out"});
-      continue;
-    }
-    storeRecord(records[i], ordinal, book, warnings);
-    lines.push_back(records[i].line);
-    ++book.NextNo;
+void BookFiller::add(const Record& record, int ordinal, std::vector<Warning>& warnings) {
+  if (!hasName(record)) {
+    warnings.push_back({record.line, contactLabel("", ordinal) +
+                                         " has no name, organization, nickname, e-mail or number; left out"});
+    return;
   }
-  warnOfSharedNames(book, lines, warnings);
-  std::stable_sort(warnings.begin(), warnings.end(),
-                   [](const Warning& a, const Warning& b) { return a.line < b.line; });
-  return warnings;
+  storeRecord(record, ordinal, book_, warnings);
+  lines_.push_back(record.line);
+  ++book_.NextNo;
+}
+
+// The window's modify and delete find a contact by its stored name, so
+// contacts that share one are named once, at the first that repeats it.
+void BookFiller::finish(std::vector<Warning>& warnings) const {
+  std::map<std::string_view, std::vector<int>> slotsByName;
+  for (int slot = 1; slot < book_.NextNo; ++slot)
+    slotsByName[fieldText(book_, slot, Field::Name)].push_back(slot);
+  for (const auto& [name, slots] : slotsByName) {
+    if (slots.size() < 2) continue;
+    warnings.push_back({lines_[static_cast<std::size_t>(slots[1] - 1)],
+                        std::to_string(slots.size()) + " contacts are named " +
+                            quotedText(codePageToUtf8(name)) +
+                            "; the window's modify and delete act on each of them"});
+  }
 }
 
 }  // namespace mirvane

@@ -26,16 +26,24 @@ FieldTexts recordTexts(const PhoneBook& book, int slot);
 // only such records take a slot.
 bool hasName(const Record& record);
 
-// Replaces the book's records with `records`, each text stored as the open
+// Fills a book, one record after another, each text stored as the open
 // command stores it: trimmed and cut to its field. A number too long for
 // its field drops its blanks, brackets, dashes and dots before it is cut.
-// Each other number takes the first empty of Mobile and Tel. Returns, in
-// line order, a warning for each character the code page lacks, each text
-// cut, each other number placed or dropped, each record with no name,
-// which is left out, and each name that several contacts share. More than
-// 100 named records throw TooManyContacts, unless `firstHundred` keeps the
-// first 100.
-std::vector<Warning> fillBook(const std::vector<Record>& records, bool firstHundred,
-                              PhoneBook& book);
+// Each other number takes the first empty of Mobile and Tel. It warns of
+// each character the code page lacks, each text cut, each other number
+// placed or dropped, each record with no name, which is left out, and at
+// the end each name that several contacts share.
+class BookFiller {
+ public:
+  explicit BookFiller(PhoneBook& book) : book_(book) { book_ = PhoneBook{}; }
+
+  // The book must not be full.
+  void add(const Record& record, int ordinal, std::vector<Warning>& warnings);
+  void finish(std::vector<Warning>& warnings) const;
+
+ private:
+  PhoneBook& book_;
+  std::vector<int> lines_;  // of the record in each slot
+};
 
 }  // namespace mirvane

@@ -73,18 +73,6 @@ constexpr std::array<std::pair<std::string_view, Holds>, 2> kGoogleKinds = {{
 }};
 constexpr int kGoogleRank = static_cast<int>(kMailColumns.size()) + 1;
 
-// The phone labels of Google's exports that name a field; any other label
-// ("Work", "Main", "Other", the user's own) is another number.
-constexpr std::array<std::pair<std::string_view, Field>, 7> kPhoneLabels = {{
-    {"mobile", Field::Mobile},
-    {"cell", Field::Mobile},
-    {"home", Field::Tel},
-    {"fax", Field::Fax},
-    {"home fax", Field::Fax},
-    {"work fax", Field::Fax},
-    {"other fax", Field::Fax},
-}};
-
 bool namesContact(Holds holds) {
   return holds == Holds::FullName || holds == Holds::GivenName || holds == Holds::MiddleName ||
          holds == Holds::FamilyName;
@@ -152,6 +140,12 @@ std::string nameColumnsLookedFor() {
   return names;
 }
 
+std::string listed(const std::vector<std::string>& cells) {
+  std::string list;
+  for (const std::string& cell : cells) list += (list.empty() ? "" : ", ") + quotedText(cell);
+  return list.empty() ? "no column" : list;
+}
+
 // Pairs each Google value column with the Type column of its number.
 void linkTypes(std::vector<Column>& columns) {
   std::map<std::pair<Holds, int>, int> types;
@@ -171,8 +165,7 @@ void linkTypes(std::vector<Column>& columns) {
 
 }  // namespace
 
-Header readHeader(const std::vector<std::string>& cells, int line,
-                  std::vector<Warning>& warnings) {
+Header readHeader(const std::vector<std::string>& cells, int line, ReadSink& sink) {
   Header header;
   std::map<std::string, std::string> seen;
   std::vector<std::string> unknown;
@@ -192,22 +185,15 @@ Header readHeader(const std::vector<std::string>& cells, int line,
     header.columns.push_back(std::move(column));
   }
   if (!named)
-    throw FormatError(line, "the header row has no name column; looked for " +
-                                nameColumnsLookedFor());
+    throw FormatError(line, "the header row has no name column; found " + listed(cells) +
+                                "; looked for " + nameColumnsLookedFor());
   // A mail service's export has dozens of columns the book has no field
   // for; only in our own header is an unknown one worth a word.
   if (!header.mailService)
     for (const std::string& cell : unknown)
-      warnings.push_back({line, "column " + quotedText(cell) + " is no field; ignored"});
+      sink.warn({line, "column " + quotedText(cell) + " is no field; ignored"});
   linkTypes(header.columns);
   return header;
-}
-
-std::optional<Field> fieldOfPhoneLabel(std::string_view label) {
-  std::string name = lowerCase(label);
-  for (auto [known, field] : kPhoneLabels)
-    if (name == known) return field;
-  return std::nullopt;
 }
 
 }  // namespace mirvane

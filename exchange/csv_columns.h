@@ -40,13 +40,9 @@ struct Header {
   bool mailService = false;  // not our own header: unknown columns are expected
 };
 
-// Throws FormatError for a header with no name column, or with one column
-// twice. Warns of each unknown column of our own header.
-Header readHeader(const std::vector<std::string>& cells, int line,
-                  std::vector<Warning>& warnings);
-
-// The field that a Google phone label ("Mobile", "Home Fax"...) names;
-// none for another number.
-std::optional<Field> fieldOfPhoneLabel(std::string_view label);
+// Throws FormatError for a header with no name column, naming the columns
+// found and those looked for, or with one column twice. Warns of each
+// unknown column of our own header.
+Header readHeader(const std::vector<std::string>& cells, int line, ReadSink& sink);
 
 }  // namespace mirvane

@@ -1,33 +1,58 @@
 #include "exchange/import.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "exchange/book_records.h"
 #include "exchange/csv.h"
 #include "exchange/vcard_reader.h"
 
 namespace mirvane {
+namespace {
+
+// Fills the book as the reader goes, so that only the contacts kept are
+// held; past the 100th named one, contacts are only counted and what is
+// said of them is left out.
+class Importer : public ReadSink {
+ public:
+  explicit Importer(Import& result) : result_(result), filler_(result.book) {}
+
+  void take(Record record) override {
+    ++ordinal_;
+    if (!hasName(record)) {
+      if (!result_.book.full()) filler_.add(record, ordinal_, result_.warnings);
+      return;
+    }
+    if (++result_.found <= kSlotCount) filler_.add(record, ordinal_, result_.warnings);
+  }
+
+  void warn(Warning warning) override {
+    if (!result_.book.full()) result_.warnings.push_back(std::move(warning));
+  }
+
+  void finish() {
+    filler_.finish(result_.warnings);
+    std::stable_sort(result_.warnings.begin(), result_.warnings.end(),
+                     [](const Warning& a, const Warning& b) { return a.line < b.line; });
+  }
+
+ private:
+  Import& result_;
+  BookFiller filler_;
+  int ordinal_ = 0;
+};
+
+}  // namespace
 
 Import importContacts(std::string_view bytes, ContactFormat format, const ImportOptions& options) {
-  ReadResult read = format == ContactFormat::VCard ? readVCards(bytes, options.encoding)
-                                                    : readCsv(bytes, options.encoding);
   Import result;
-  // The records up to the one that fills the book are kept.
-  std::size_t kept = read.records.size();
-  for (std::size_t i = 0; i < read.records.size(); ++i)
-    if (hasName(read.records[i]) && ++result.found == kSlotCount) kept = i + 1;
+  Importer importer(result);
+  if (format == ContactFormat::VCard)
+    readVCards(bytes, options.encoding, importer);
+  else
+    readCsv(bytes, options.encoding, importer);
+  if (result.found == 0) throw FormatError(0, "holds no contacts");
   if (result.found > kSlotCount && !options.firstHundred) throw TooManyContacts(result.found);
-
-  const std::vector<Record> records(read.records.begin(), read.records.begin() + kept);
-  result.warnings = fillBook(records, false, result.book);
-  // A reader's warning concerns the contact it stands in, or the file.
-  const int leftOutFrom = kept < read.records.size() ? read.records[kept].line
-                                                     : std::numeric_limits<int>::max();
-  std::copy_if(read.warnings.begin(), read.warnings.end(), std::back_inserter(result.warnings),
-               [&](const Warning& w) { return w.line < leftOutFrom; });
-  std::stable_sort(result.warnings.begin(), result.warnings.end(),
-                   [](const Warning& a, const Warning& b) { return a.line < b.line; });
+  importer.finish();
   return result;
 }
 

@@ -23,10 +23,10 @@ struct Import {
   int found = 0;                  // named contacts in the file, kept or not
 };
 
-// Throws FormatError for a file that cannot be read at all, and
-// TooManyContacts (book_records.h) for more than 100 named contacts unless
-// `firstHundred` is set; then the first 100 are kept, and warnings about
-// the contacts after them are left out.
+// Throws FormatError for a file that cannot be read at all or holds no
+// contact, and TooManyContacts (book_records.h) for more than 100 named
+// contacts unless `firstHundred` is set; then the first 100 are kept, and
+// warnings about the contacts after them are left out.
 Import importContacts(std::string_view bytes, ContactFormat format, const ImportOptions& options);
 
 }  // namespace mirvane

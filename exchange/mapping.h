@@ -2,8 +2,9 @@
 // The manual page repeats this table for users.
 //
 //   field   CSV column  vCard 3.0, 4.0 (written)  vCard 2.1 (written)  vCard (also read)
-//   Name    Name        FN, and N with the whole name as family         N, when FN is
-//                                                                       missing or blank
+//   Name    Name        FN, and N with the whole name as family         N (given name
+//                                                                       first), when FN
+//                                                                       is missing or blank
 //   Mobile  Mobile      TEL;TYPE=cell             TEL;CELL
 //   Tel     Tel         TEL;TYPE=home             TEL;HOME
 //   E_mail  E_mail      EMAIL                     EMAIL
@@ -18,7 +19,11 @@
 // cell, home ("voice" beside them changes nothing, and "pref" is a
 // preference, not a type). A TEL with none of them (work, main, voice,
 // other, a label of the user's, no type) is another number: it takes the
-// first empty of Mobile and Tel, else it is dropped with a warning.
+// first empty of Mobile and Tel, else it is dropped with a warning. An
+// Apple label of its group ("_$!<Mobile>!$_") counts as its type.
+//
+// A card without a name is named by its ORG, NICKNAME, first e-mail or
+// first number, in that order.
 #pragma once
 
 #include <array>
@@ -51,6 +56,13 @@ constexpr std::array<Field, 3> kTelFields = {Field::Fax, Field::Mobile, Field::T
 // several address books write instead.
 constexpr std::string_view kMessengerScheme = "icq:";
 constexpr std::string_view kMessengerLegacyProperty = "X-ICQ";
+
+// What else a card may hold that the book takes: the name's parts, and
+// what stands in for a missing name.
+constexpr std::string_view kNamePartsProperty = "N";
+constexpr std::string_view kOrganizationProperty = "ORG";
+constexpr std::string_view kNicknameProperty = "NICKNAME";
+constexpr std::string_view kAppleLabelProperty = "X-ABLABEL";
 
 constexpr const FieldMapping& mappingOf(Field field) {
   return kMapping[static_cast<std::size_t>(field)];

@@ -31,19 +31,26 @@ struct Record {
 };
 
 // How the bytes of a vCard or CSV file are taken: as UTF-8, as the book's
-// own code page, or UTF-8 unless they are not valid UTF-8.
-enum class TextEncoding { Detect, Utf8, Windows1251 };
+// own code page, as UTF-16 of either byte order (told by the byte order
+// mark), or UTF-8 unless they are not valid UTF-8.
+enum class TextEncoding { Detect, Utf8, Windows1251, Utf16 };
 
 // Something that does not stop the conversion: a value dropped, a text
-// changed. `text` names the contact and the field.
+// changed. `text` names the contact and the field; line 0 is the file's.
 struct Warning {
   int line = 0;
   std::string text;
 };
 
-struct ReadResult {
-  std::vector<Record> records;
-  std::vector<Warning> warnings;
+// Where a reader puts what it finds, in file order, each contact after
+// the warnings about it; it holds no more of the file than one contact.
+class ReadSink {
+ public:
+  virtual void take(Record record) = 0;
+  virtual void warn(Warning warning) = 0;
+
+ protected:
+  ~ReadSink() = default;
 };
 
 // Input that cannot be read; line 0 when the fault is the whole file's.

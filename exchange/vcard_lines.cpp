@@ -7,8 +7,6 @@
 #include "book/utf8.h"
 #include "exchange/ascii_case.h"
 #include "exchange/hex_escapes.h"
-#include "exchange/record.h"
-#include "exchange/utf8.h"
 
 namespace mirvane {
 namespace {
@@ -18,20 +16,9 @@ constexpr std::array<std::string_view, 4> kBareEncodings = {"QUOTED-PRINTABLE", 
                                                             "7BIT"};
 constexpr std::string_view kCustomType = "X-CUSTOM(";
 
-struct PhysicalLines {
-  std::string_view text;
-  int number = 0;
-
-  bool next(std::string_view& line) {
-    if (text.empty()) return false;
-    std::size_t end = text.find('\n');
-    line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    ++number;
-    return true;
-  }
-};
+bool blankLine(std::string_view line) {
+  return line.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 bool isQuotedPrintable(std::string_view logical) {
   std::string head = upperCase(logical.substr(0, logical.find(':')));
@@ -71,7 +58,7 @@ ContentLine parseContentLine(const LogicalLine& logical) {
   if (i == text.size()) throw FormatError(number, "no ':' between a property's name and value");
   line.value = std::string(text.substr(i + 1));
 
-  std::string name = upperCase(parts[0]);
+  std::string name = upperCase(parts[0].substr(0, parts[0].find_last_not_of(" \t") + 1));
   std::size_t dot = name.rfind('.');
   if (dot != std::string::npos) line.group = name.substr(0, dot);
   line.name = dot == std::string::npos ? name : name.substr(dot + 1);
@@ -113,57 +100,51 @@ std::vector<std::string> ContentLine::parameter(std::string_view wanted) const {
   return values;
 }
 
-std::vector<LogicalLine> logicalLines(std::string_view text) {
-  text = withoutByteOrderMark(text);
-  std::vector<LogicalLine> lines;
-  PhysicalLines physical{text};
-  std::string logical;
-  int first = 0;
-  bool quotedPrintable = false;  // judged by its first line, where the parameters stand
-  auto finish = [&] {
-    if (!logical.empty()) lines.push_back({first, logical});
-    logical.clear();
-  };
-  std::string_view line;
-  while (physical.next(line)) {
-    if (!logical.empty() && logical.back() == '=' && quotedPrintable) {
-      logical.pop_back();
-      logical.append(line);
-    } else if (!logical.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-      logical.append(line.substr(1));
-    } else {
-      finish();
-      if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-      logical.assign(line);
-      first = physical.number;
-      quotedPrintable = isQuotedPrintable(line);
-    }
-  }
-  finish();
-  return lines;
+bool LogicalLines::nextPhysical(std::string_view& line) {
+  if (text_.empty()) return false;
+  std::size_t end = std::min(text_.find_first_of("\r\n"), text_.size());
+  line = text_.substr(0, end);
+  bool crlf = end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n';
+  text_.remove_prefix(std::min(text_.size(), end + (crlf ? 2 : 1)));
+  ++number_;
+  return true;
 }
 
-std::string decodedValue(const ContentLine& line, TextEncoding encoding, Decoding* how) {
-  *how = Decoding::AsWritten;
+bool LogicalLines::continues(std::string_view logical, bool quotedPrintable) const {
+  if (text_.empty()) return false;
+  return (quotedPrintable && logical.ends_with('=')) || text_[0] == ' ' || text_[0] == '\t';
+}
+
+bool LogicalLines::next(LogicalLine& logical) {
+  std::string_view line;
+  do {
+    if (!nextPhysical(line)) return false;
+  } while (blankLine(line));
+  logical.line = number_;
+  logical.text.assign(line);
+  // Judged by the first line, where the parameters stand.
+  const bool quotedPrintable = isQuotedPrintable(line);
+  while (continues(logical.text, quotedPrintable)) {
+    const bool softBreak = quotedPrintable && logical.text.ends_with('=');
+    nextPhysical(line);
+    if (softBreak) logical.text.pop_back();
+    logical.text.append(softBreak ? line : line.substr(1));
+  }
+  return true;
+}
+
+std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* known) {
+  *known = true;
   std::vector<std::string> transfer = line.parameter("ENCODING");
   std::string bytes = !transfer.empty() && transfer[0] == "quoted-printable"
                           ? decodeHexEscapes(line.value, '=')
                           : line.value;
   std::vector<std::string> charset = line.parameter("CHARSET");
-  if (charset.empty()) {
-    if (encoding == TextEncoding::Windows1251) return codePageToUtf8(bytes);
-    if (firstNonUtf8(bytes) == std::string_view::npos) return bytes;
-    if (encoding == TextEncoding::Utf8) {
-      *how = Decoding::NotUtf8;
-      return bytes;
-    }
-    *how = Decoding::ReadAsCodePage;
-    return codePageToUtf8(bytes);
-  }
+  if (charset.empty()) return decoder.utf8(bytes, line.line);
   if (charset[0] == "utf-8" || charset[0] == "us-ascii") return bytes;
   if (charset[0] == "windows-1251" || charset[0] == "cp1251") return codePageToUtf8(bytes);
   if (charset[0] == "iso-8859-1") return latin1ToUtf8(bytes);
-  *how = Decoding::UnknownCharset;
+  *known = false;
   return bytes;
 }
 

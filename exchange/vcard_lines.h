@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exchange/record.h"
+#include "exchange/text_encoding.h"
 
 namespace mirvane {
 
@@ -18,7 +18,7 @@ struct Parameter {
 struct ContentLine {
   int line = 0;       // the first physical line it came from
   std::string group;  // upper case: "ITEM1" of "item1.TEL", or empty
-  std::string name;   // upper case, group dropped
+  std::string name;   // upper case, group and trailing blanks dropped
   std::vector<Parameter> parameters;
   std::string value;  // raw: still encoded and escaped
 
@@ -31,9 +31,22 @@ struct LogicalLine {
   std::string text;
 };
 
-// Unfolds (CRLF or LF, then a space or tab) and joins 2.1's
-// quoted-printable soft line breaks. Skips blank lines and a leading BOM.
-std::vector<LogicalLine> logicalLines(std::string_view text);
+// The logical lines of a file, one at a time: physical lines end with
+// CRLF, LF or CR; a line that begins with a space or tab continues the
+// one before, and 2.1's quoted-printable soft line breaks are joined.
+// Blank lines are skipped.
+class LogicalLines {
+ public:
+  explicit LogicalLines(std::string_view text) : text_(text) {}
+  bool next(LogicalLine& logical);
+
+ private:
+  bool nextPhysical(std::string_view& line);
+  bool continues(std::string_view logical, bool quotedPrintable) const;
+
+  std::string_view text_;
+  int number_ = 0;
+};
 
 // Throws FormatError for a line that has no colon or an open quote.
 ContentLine parseContentLine(const LogicalLine& logical);
@@ -41,16 +54,9 @@ ContentLine parseContentLine(const LogicalLine& logical);
 // One parameter: "NAME=a,b", or 2.1's bare "CELL" as a TYPE.
 Parameter parameterOf(std::string_view part);
 
-// How a value's bytes became text.
-enum class Decoding {
-  AsWritten,         // UTF-8, or the charset the line names, or the code page asked for
-  UnknownCharset,    // a charset this reader does not know: the bytes are kept
-  ReadAsCodePage,    // not UTF-8 and no charset named: read as Windows-1251
-  NotUtf8,           // not UTF-8 though UTF-8 was asked for: the bytes are kept
-};
-
 // The value as UTF-8: quoted-printable decoded, then the CHARSET the line
-// names converted, or without one the bytes taken as `encoding` says.
-std::string decodedValue(const ContentLine& line, TextEncoding encoding, Decoding* how);
+// names converted, or without one the bytes taken as `decoder` says. A
+// charset this reader does not know keeps the bytes, and `known` is false.
+std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* known);
 
 }  // namespace mirvane

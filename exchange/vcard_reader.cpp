@@ -9,10 +9,11 @@
 
 #include "book/table.h"
 #include "exchange/ascii_case.h"
+#include "exchange/labels.h"
 #include "exchange/mapping.h"
 #include "exchange/messenger_uri.h"
+#include "exchange/record_draft.h"
 #include "exchange/vcard_escapes.h"
-#include "exchange/vcard_labels.h"
 #include "exchange/vcard_lines.h"
 
 namespace mirvane {
@@ -21,28 +22,10 @@ namespace {
 constexpr std::array<std::string_view, 3> kVersions = {"2.1", "3.0", "4.0"};
 constexpr int kNoPreference = INT_MAX;
 
-struct Candidate {
-  std::string value;
-  int rank;
-  int line;
-};
-
-struct Note {
-  int line;
-  std::string text;  // the contact's label goes before it
-};
-
 // A fault that leaves one card out and lets reading go on after it.
 struct BrokenCard {
   int line;
   std::string what;
-};
-
-// What holds for the whole file while its cards are read.
-struct FileReading {
-  TextEncoding encoding;
-  std::vector<Warning>& warnings;
-  bool guessed = false;  // a value has been read as the code page, and said so
 };
 
 int rankOf(const ContentLine& line) {
@@ -71,78 +54,99 @@ std::optional<Field> telField(const ContentLine& line) {
   return std::nullopt;
 }
 
-// The name from N when a card has no FN, or a blank one: family, given
-// and additional names, as a Russian phone book lists them.
-std::string nameFromComponents(const std::vector<std::string>& parts) {
-  std::string name;
-  for (std::size_t i = 0; i < std::min<std::size_t>(parts.size(), 3); ++i) {
-    if (parts[i].empty()) continue;
-    if (!name.empty()) name.push_back(' ');
-    name += parts[i];
-  }
-  return name;
+bool is(const ContentLine& line, Field field) { return line.name == mappingOf(field).property; }
+
+// "BEGIN:VCARD" or "END:VCARD" in any case, blanks after the word or the
+// line ignored, as readers in the wild take them.
+bool isBoundary(std::string_view text, std::string_view word) {
+  if (!startsWithIgnoringCase(text, word)) return false;
+  text.remove_prefix(word.size());
+  text = text.substr(0, text.find_last_not_of(" \t") + 1);
+  text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t")));
+  return text.size() == 6 && lowerCase(text) == ":vcard";
 }
+
+// Lines of a card that cannot be read, one after another, said once.
+struct UnreadableLines {
+  int first = 0;
+  int last = 0;
+  std::string why;
+
+  std::string said() const {
+    std::string where = first == last ? "line " + std::to_string(first)
+                                      : "lines " + std::to_string(first) + "-" +
+                                            std::to_string(last);
+    return where + " cannot be read (" + why + "); skipped";
+  }
+};
 
 class Card {
  public:
-  Card(int line, FileReading& file) : begin_(line), file_(file) {}
-  int begin() const { return begin_; }
+  Card(int line, TextDecoder& decoder) : draft_(line), decoder_(decoder) {}
+  int begin() const { return draft_.line(); }
+  std::string nameSoFar() const { return draft_.nameSoFar(); }
 
   void take(const ContentLine& line) {
+    sayUnreadable();
     const std::string& name = line.name;
     if (name == "VERSION") {
       checkVersion(line);
-    } else if (name == "FN") {
-      add(Field::Name, text(line, columnOf(Field::Name)), line);
-    } else if (name == "N") {
-      std::string value = decoded(line, columnOf(Field::Name));
-      addCandidate(namesFromN_,
-                   nameFromComponents(version21_ ? splitComponents21(value) : splitComponents(value)),
-                   line);
-    } else if (name == "TEL") {
+    } else if (is(line, Field::Name)) {
+      draft_.offer(Field::Name, text(line), rankOf(line), line.line);
+    } else if (name == kNamePartsProperty) {
+      std::string value = decoded(line);
+      std::vector<std::string> parts = version21_ ? splitComponents21(value) : splitComponents(value);
+      parts.resize(std::max<std::size_t>(parts.size(), 3));
+      draft_.offerNameParts(parts[1], parts[2], parts[0], rankOf(line), line.line);
+    } else if (is(line, Field::Mobile)) {
       takeNumber(line);
-    } else if (name == "X-ABLABEL" && !line.group.empty()) {
-      groupLabels_.emplace(line.group, appleLabel(text(line, name)));
-    } else if (name == "EMAIL") {
-      add(Field::E_mail, text(line, columnOf(Field::E_mail)), line);
-    } else if (name == "IMPP") {
-      std::string value = decoded(line, columnOf(Field::QQ));
-      if (std::optional<std::string> number = messengerNumber(value)) {
-        add(Field::QQ, std::move(*number), line);
-      } else {
-        notes_.push_back({line.line, "IMPP " + quotedText(value) + " is not ICQ; dropped"});
-      }
+    } else if (name == kAppleLabelProperty && !line.group.empty()) {
+      groupLabels_.emplace(line.group, appleLabel(text(line)));
+    } else if (is(line, Field::E_mail)) {
+      draft_.offer(Field::E_mail, text(line), rankOf(line), line.line);
+    } else if (is(line, Field::QQ)) {
+      takeMessenger(line);
     } else if (name == kMessengerLegacyProperty) {
-      add(Field::QQ, text(line, columnOf(Field::QQ)), line);
+      draft_.offer(Field::QQ, text(line), rankOf(line), line.line);
+    } else if (name == kOrganizationProperty) {
+      std::string value = decoded(line);
+      draft_.offerStandIn(StandIn::Organization,
+                          (version21_ ? splitComponents21(value) : splitComponents(value))[0]);
+    } else if (name == kNicknameProperty) {
+      draft_.offerStandIn(StandIn::Nickname, text(line));
     }
   }
 
-  // The name read so far, for a card that is left out.
-  std::string nameSoFar() const {
-    const std::vector<Candidate>& names = candidates_[0].empty() ? namesFromN_ : candidates_[0];
-    return names.empty() ? std::string() : names.front().value;
+  // A line that cannot be read is passed over; the card keeps the rest.
+  void skip(const FormatError& fault) {
+    if (unreadable_.first > 0 && unreadable_.why == fault.what()) {
+      unreadable_.last = fault.line();
+      return;
+    }
+    sayUnreadable();
+    unreadable_ = {fault.line(), fault.line(), fault.what()};
   }
 
-  Record finish(int ordinal, std::vector<Warning>& warnings) {
-    Record record{begin_, {}, {}};
-    if (candidates_[0].empty()) candidates_[0] = std::move(namesFromN_);
-    std::vector<Note> dropped;
-    for (Field field : kFields) {
-      auto i = static_cast<std::size_t>(field);
-      record.fields[i] = choose(field, candidates_[i], dropped);
-    }
-    for (auto& [number, group] : otherNumbers_) {
+  void finish(int ordinal, ReadSink& sink) {
+    sayUnreadable();
+    for (auto& [number, group, rank] : otherNumbers_) {
       auto named = groupLabels_.find(group);
       if (!group.empty() && named != groupLabels_.end()) number.label = named->second;
-      record.otherNumbers.push_back(std::move(number));
+      if (std::optional<Field> field = fieldOfLabel(number.label); field && named != groupLabels_.end())
+        draft_.offer(*field, number.text, rank, number.line);
+      else
+        draft_.addOtherNumber(std::move(number));
     }
-    const std::string label = contactLabel(record.fields[0], ordinal);
-    for (std::vector<Note>* notes : {&notes_, &dropped})
-      for (const Note& note : *notes) warnings.push_back({note.line, label + ": " + note.text});
-    return record;
+    draft_.finish(ordinal, sink);
   }
 
  private:
+  struct GroupedNumber {
+    OtherNumber number;
+    std::string group;
+    int rank;
+  };
+
   void checkVersion(const ContentLine& line) {
     if (std::find(kVersions.begin(), kVersions.end(), line.value) == kVersions.end())
       throw BrokenCard{line.line, "vCard version " + quotedText(line.value) +
@@ -150,122 +154,83 @@ class Card {
     version21_ = line.value == kVersions[0];
   }
 
-  // A number of a type with no field of its own waits for the book to
-  // place it, with the label the exporter gave it.
+  // A number of a type with no field of its own waits for the end of the
+  // card, where its group's label may name a field.
   void takeNumber(const ContentLine& line) {
     std::optional<Field> field = telField(line);
-    std::string value = text(line, field ? columnOf(*field) : line.name);
+    std::string value = text(line);
     if (isUri(line) && startsWithIgnoringCase(value, "tel:")) value.erase(0, 4);
-    if (field) {
-      add(*field, std::move(value), line);
-    } else if (!trimmed(value).empty()) {
-      otherNumbers_.push_back({{line.line, std::move(value), typeLabel(line)}, line.group});
-    }
+    if (field)
+      draft_.offer(*field, value, rankOf(line), line.line);
+    else
+      otherNumbers_.push_back(
+          {{line.line, std::move(value), typeLabel(line, decoder_)}, line.group, rankOf(line)});
   }
 
-  // `what` names the value in a note: a field's column or a property.
-  std::string decoded(const ContentLine& line, std::string_view what) {
-    Decoding how;
-    std::string value = decodedValue(line, file_.encoding, &how);
-    if (how == Decoding::UnknownCharset)
-      notes_.push_back({line.line, std::string(what) + ": charset " +
-                                       quotedText(line.parameter("CHARSET")[0]) +
-                                       " is unknown; read as UTF-8"});
-    if (how == Decoding::NotUtf8)
-      throw FormatError(line.line, "not UTF-8 text, though UTF-8 was asked for");
-    if (how == Decoding::ReadAsCodePage && !file_.guessed) {
-      file_.warnings.push_back({line.line, "not UTF-8; read as Windows-1251"});
-      file_.guessed = true;
-    }
+  void takeMessenger(const ContentLine& line) {
+    std::string value = decoded(line);
+    if (std::optional<std::string> number = messengerNumber(value))
+      draft_.offer(Field::QQ, *number, rankOf(line), line.line);
+    else
+      draft_.note(line.line, "IMPP " + quotedText(value) + " is not ICQ; dropped");
+  }
+
+  std::string decoded(const ContentLine& line) {
+    bool known;
+    std::string value = decodedValue(line, decoder_, &known);
+    if (!known)
+      draft_.note(line.line, line.name + ": charset " + quotedText(line.parameter("CHARSET")[0]) +
+                                 " is unknown; read as UTF-8");
     return value;
   }
 
-  std::string text(const ContentLine& line, std::string_view what) {
-    std::string value = decoded(line, what);
+  std::string text(const ContentLine& line) {
+    std::string value = decoded(line);
     return version21_ ? value : unescapeText(value);
   }
 
-  // A blank value says nothing, so it neither wins a field nor is dropped.
-  static void addCandidate(std::vector<Candidate>& to, std::string value,
-                           const ContentLine& line) {
-    if (!trimmed(value).empty()) to.push_back({std::move(value), rankOf(line), line.line});
+  void sayUnreadable() {
+    if (unreadable_.first > 0) draft_.note(unreadable_.first, unreadable_.said());
+    unreadable_ = {};
   }
 
-  void add(Field field, std::string value, const ContentLine& line) {
-    addCandidate(candidates_[static_cast<std::size_t>(field)], std::move(value), line);
-  }
-
-  static std::string choose(Field field, const std::vector<Candidate>& all,
-                            std::vector<Note>& dropped) {
-    if (all.empty()) return {};
-    auto kept =
-        std::min_element(all.begin(), all.end(),
-                         [](const Candidate& a, const Candidate& b) { return a.rank < b.rank; });
-    for (const Candidate& other : all)
-      if (other.value != kept->value)
-        dropped.push_back({other.line, std::string(columnOf(field)) + ": kept " +
-                                           quotedText(kept->value) + ", dropped " +
-                                           quotedText(other.value)});
-    return kept->value;
-  }
-
-  int begin_;
-  FileReading& file_;
+  RecordDraft draft_;
+  TextDecoder& decoder_;
   bool version21_ = false;  // whose simple values have no escapes
-  std::array<std::vector<Candidate>, kFieldCount> candidates_;
-  std::vector<Candidate> namesFromN_;
-  std::vector<std::pair<OtherNumber, std::string>> otherNumbers_;  // and the group
+  std::vector<GroupedNumber> otherNumbers_;
   std::map<std::string, std::string> groupLabels_;
-  std::vector<Note> notes_;
+  UnreadableLines unreadable_;
 };
 
-bool is(const ContentLine& line, std::string_view name) {
-  return line.name == name && lowerCase(line.value) == "vcard";
-}
-
-bool is(const LogicalLine& logical, std::string_view text) {
-  return upperCase(logical.text) == text;
-}
-
-ContentLine contentLineOf(const LogicalLine& logical) {
-  try {
-    return parseContentLine(logical);
-  } catch (const FormatError& fault) {
-    throw BrokenCard{fault.line(), fault.what()};
-  }
-}
-
-// Reads card after card. A broken card is left out with a warning, and
-// reading goes on at the next BEGIN:VCARD; only a file of which no card
-// can be read is refused.
+// Reads card after card. A card with a bad version is left out with a
+// warning, and reading goes on at the next BEGIN:VCARD; only a file of
+// which no card can be read is refused.
 class CardReader {
  public:
-  explicit CardReader(TextEncoding encoding) : file_{encoding, result_.warnings} {}
+  CardReader(TextEncoding encoding, ReadSink& sink) : decoder_(encoding, sink), sink_(sink) {}
 
   void read(const LogicalLine& logical) {
-    if (is(logical, "BEGIN:VCARD")) {
+    if (isBoundary(logical.text, "begin")) {
       if (card_)
-        leaveOut({card_->begin(), "no END:VCARD before the BEGIN:VCARD of line " +
-                                      std::to_string(logical.line)});
-      card_.emplace(logical.line, file_);
+        finishCard(logical.line, "no END:VCARD before the BEGIN:VCARD of line " +
+                                     std::to_string(logical.line));
+      card_.emplace(logical.line, decoder_);
       outside_ = Outside::Text;
     } else if (card_) {
       readInCard(logical);
     } else if (outside_ == Outside::FileStart) {
       throw FormatError(logical.line, "expected BEGIN:VCARD");
     } else if (outside_ == Outside::InBrokenCard) {
-      if (is(logical, "END:VCARD")) outside_ = Outside::Text;
+      if (isBoundary(logical.text, "end")) outside_ = Outside::Text;
     } else if (outside_ == Outside::Text) {
-      result_.warnings.push_back({logical.line, "text outside a card; passed over"});
+      sink_.warn({logical.line, "text outside a card; passed over"});
       outside_ = Outside::SaidText;
     }
   }
 
-  ReadResult finish() {
-    if (card_) leaveOut({card_->begin(), "this card has no END:VCARD"});
-    if (result_.records.empty() && firstFault_)
-      throw FormatError(firstFault_->line, firstFault_->what);
-    return std::move(result_);
+  void finish() {
+    if (card_) finishCard(card_->begin(), "no END:VCARD before the end of the file");
+    if (cards_ == 0 && firstFault_) throw FormatError(firstFault_->line, firstFault_->what);
   }
 
  private:
@@ -273,43 +238,60 @@ class CardReader {
   enum class Outside { FileStart, InBrokenCard, Text, SaidText };
 
   void readInCard(const LogicalLine& logical) {
+    if (isBoundary(logical.text, "end")) {
+      finishCard(0, {});
+      return;
+    }
+    ContentLine line;
     try {
-      ContentLine line = contentLineOf(logical);
-      if (is(line, "END")) {
-        int ordinal = static_cast<int>(result_.records.size()) + 1;
-        result_.records.push_back(card_->finish(ordinal, result_.warnings));
-        card_.reset();
-      } else {
-        card_->take(line);
-      }
+      line = parseContentLine(logical);
+    } catch (const FormatError& fault) {
+      card_->skip(fault);
+      return;
+    }
+    try {
+      card_->take(line);
     } catch (const BrokenCard& fault) {
       leaveOut(fault);
       outside_ = Outside::InBrokenCard;
     }
   }
 
-  void leaveOut(const BrokenCard& fault) {
+  // A card cut short keeps what it has, with a warning at `line`.
+  void finishCard(int line, const std::string& fault) {
+    if (!fault.empty()) sink_.warn({line, contactLabelSoFar() + ": " + fault});
+    card_->finish(++cards_, sink_);
+    card_.reset();
+  }
+
+  std::string contactLabelSoFar() const {
     std::string name = card_->nameSoFar();
-    std::string who = name.empty() ? "the card of line " + std::to_string(card_->begin())
-                                   : contactLabel(name, 0);
-    result_.warnings.push_back({fault.line, who + ": " + fault.what + "; left out"});
+    return name.empty() ? "the card of line " + std::to_string(card_->begin())
+                        : contactLabel(name, 0);
+  }
+
+  void leaveOut(const BrokenCard& fault) {
+    sink_.warn({fault.line, contactLabelSoFar() + ": " + fault.what + "; left out"});
     if (!firstFault_) firstFault_ = fault;
     card_.reset();
   }
 
-  ReadResult result_;
-  FileReading file_;
+  TextDecoder decoder_;
+  ReadSink& sink_;
   std::optional<Card> card_;
+  int cards_ = 0;
   Outside outside_ = Outside::FileStart;
   std::optional<BrokenCard> firstFault_;
 };
 
 }  // namespace
 
-ReadResult readVCards(std::string_view text, TextEncoding encoding) {
-  CardReader reader(encoding);
-  for (const LogicalLine& logical : logicalLines(text)) reader.read(logical);
-  return reader.finish();
+void readVCards(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
+  std::string storage;
+  LogicalLines lines(unmarkedText(bytes, encoding, storage));
+  CardReader reader(encoding, sink);
+  for (LogicalLine logical; lines.next(logical);) reader.read(logical);
+  reader.finish();
 }
 
 }  // namespace mirvane

@@ -1,4 +1,4 @@
-// Any bytes as a CSV file, read and stored into the book.
+// Any bytes as a CSV file, imported into the book.
 #include <cstddef>
 #include <cstdint>
 
@@ -7,7 +7,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace mirvane;
-  requireSoundReading({reinterpret_cast<const char*>(data), size},
-                      [](std::string_view text) { return readCsv(text); }, writeCsv);
+  requireSoundImport({reinterpret_cast<const char*>(data), size}, ContactFormat::Csv, writeCsv);
   return 0;
 }

@@ -1,6 +1,5 @@
 #include "fuzz/exchange_check.h"
 
-#include <algorithm>
 #include <set>
 
 #include "exchange/book_records.h"
@@ -9,10 +8,6 @@
 
 namespace mirvane {
 namespace {
-
-int namedCount(const std::vector<Record>& records) {
-  return static_cast<int>(std::count_if(records.begin(), records.end(), hasName));
-}
 
 // Names that more than one contact of the book holds, which filling the
 // book warns of once each.
@@ -27,37 +22,31 @@ std::size_t sharedNames(const PhoneBook& book) {
 
 // Cutting can leave a blank at a text's end, which opening the saved file
 // trims; the book as saved and opened again is what must come back.
-void requireWrittenReadsBack(const PhoneBook& filled, const Reader& read, const Writer& write) {
+void requireWrittenReadsBack(const PhoneBook& filled, ContactFormat format, const Writer& write) {
   PhoneBook book;
   decodeBook(encodeBook(filled), book);
-  ReadResult again = read(write(book));
-  require(again.warnings.empty(), "what we write reads without a warning");
-  PhoneBook reread = earlierBook(5);
-  require(fillBook(again.records, false, reread).size() == sharedNames(book),
-          "and fills with no warning but of shared names");
-  require(encodeBook(reread) == encodeBook(book), "and gives the same image");
+  Import again = importContacts(write(book), format, {});
+  require(again.warnings.size() == sharedNames(book),
+          "what we write reads with no warning but of shared names");
+  require(encodeBook(again.book) == encodeBook(book), "and gives the same image");
 }
 
 }  // namespace
 
-void requireSoundReading(std::string_view input, const Reader& read, const Writer& write) {
-  ReadResult result;
+void requireSoundImport(std::string_view input, ContactFormat format, const Writer& write) {
+  Import result;
   try {
-    result = read(input);
+    result = importContacts(input, format, {});
+  } catch (const TooManyContacts&) {
+    result = importContacts(input, format, {.firstHundred = true});
+    require(result.book.full(), "the first hundred fill the book");
   } catch (const FormatError& error) {
     require(error.line() >= 0, "a refusal names a line or the whole file");
     return;
   }
-  PhoneBook book = earlierBook(5);
-  try {
-    fillBook(result.records, false, book);
-  } catch (const FormatError&) {
-    require(namedCount(result.records) > kSlotCount, "only too many contacts are refused");
-    fillBook(result.records, true, book);
-    require(book.full(), "the first hundred fill the book");
-  }
-  requireInvariant(book);
-  requireWrittenReadsBack(book, read, write);
+  require(result.book.NextNo > 1, "an import that keeps no contact is refused");
+  requireInvariant(result.book);
+  requireWrittenReadsBack(result.book, format, write);
 }
 
 }  // namespace mirvane

@@ -1,7 +1,8 @@
-// What the vCard and CSV fuzz targets demand of a reader: it refuses bad
-// input only with a FormatError, fills a book that keeps the invariant,
-// and reads back what its own writer makes of that book, unchanged and
-// without a warning.
+// What the vCard and CSV fuzz targets demand of the import that the window
+// and the converter share: it refuses bad input only with a FormatError,
+// fills a book that keeps the invariant, and reads back what its own
+// writer makes of that book, unchanged and with no warning but of names
+// that several contacts share.
 #pragma once
 
 #include <functional>
@@ -9,13 +10,12 @@
 #include <string_view>
 
 #include "book/table.h"
-#include "exchange/record.h"
+#include "exchange/import.h"
 
 namespace mirvane {
 
-using Reader = std::function<ReadResult(std::string_view)>;
 using Writer = std::function<std::string(const PhoneBook&)>;
 
-void requireSoundReading(std::string_view input, const Reader& read, const Writer& write);
+void requireSoundImport(std::string_view input, ContactFormat format, const Writer& write);
 
 }  // namespace mirvane

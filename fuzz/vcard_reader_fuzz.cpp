@@ -1,8 +1,7 @@
-// Any bytes as a vCard file, read and stored into the book.
+// Any bytes as a vCard file, imported into the book.
 #include <cstddef>
 #include <cstdint>
 
-#include "exchange/vcard_reader.h"
 #include "exchange/vcard_writer.h"
 #include "fuzz/exchange_check.h"
 
@@ -12,8 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // are checked against the reader.
   constexpr VCardVersion kVersions[] = {VCardVersion::V21, VCardVersion::V3, VCardVersion::V4};
   const VCardVersion version = kVersions[size % 3];
-  requireSoundReading({reinterpret_cast<const char*>(data), size},
-                      [](std::string_view text) { return readVCards(text); },
-                      [version](const PhoneBook& book) { return writeVCards(book, version); });
+  requireSoundImport({reinterpret_cast<const char*>(data), size}, ContactFormat::VCard,
+                     [version](const PhoneBook& book) { return writeVCards(book, version); });
   return 0;
 }

@@ -85,11 +85,12 @@ TEST_F(OpenContactsTest, MoreThanAHundredKeepsTheFirstAndSaysSo) {
   EXPECT_TRUE(currentFolderIs("phone"));
 }
 
-// A name longer than the field is cut, and a card without one is left out:
-// the box names each, with its line, after the file's own heading.
+// A name longer than the field is cut, and a card with nothing to name it
+// by is left out: the box names each, with its line, after the file's own
+// heading.
 TEST_F(OpenContactsTest, WhatWasCutOrLeftOutIsListed) {
   std::string cards = cardsNamed({"Anna", "Konstantin Konstantinopolsky"}) +
-                      "BEGIN:VCARD\r\nVERSION:3.0\r\nTEL;TYPE=CELL:123\r\nEND:VCARD\r\n";
+                      "BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:met in May\r\nEND:VCARD\r\n";
   MessageBox box = openWithBox("phone/cut.vcf", cards);
 
   EXPECT_EQ(box.caption, window.windowTitle());

@@ -5,6 +5,7 @@
 #include "tests/book/book_builder.h"
 #include "tests/book/table_invariant.h"
 #include "tests/exchange/sample_books.h"
+#include "tests/exchange/reading.h"
 
 namespace mirvane {
 namespace {
@@ -22,7 +23,7 @@ std::vector<std::string> texts(const std::vector<Warning>& warnings) {
 TEST(FillBook, StoresAsTheOpenCommandDoes) {
   PhoneBook book = bookOfNames({"Old", "Older"});
   std::vector<Warning> warnings =
-      fillBook({record(1, {"  Анна \t", " 1 ", "", "", "", ""})}, false, book);
+      fillBook({record(1, {"  Анна \t", " 1 ", "", "", "", ""})}, book);
   EXPECT_TRUE(warnings.empty());
   EXPECT_EQ(book.NextNo, 2);
   EXPECT_EQ(textAt(book, 1, 0), cp1251("Анна"));
@@ -33,7 +34,7 @@ TEST(FillBook, StoresAsTheOpenCommandDoes) {
 TEST(FillBook, WarnsOfLostCharactersAndCutTextsNamingContactAndField) {
   PhoneBook book;
   std::vector<Warning> warnings =
-      fillBook({record(3, {"Zoë 中文", "", "", std::string(40, 'e'), "", ""})}, false, book);
+      fillBook({record(3, {"Zoë 中文", "", "", std::string(40, 'e'), "", ""})}, book);
   EXPECT_EQ(textAt(book, 1, 0), "Zo? ??");
   EXPECT_EQ(textAt(book, 1, 3), std::string(31, 'e'));
   EXPECT_EQ(texts(warnings),
@@ -48,10 +49,10 @@ TEST(FillBook, LeavesOutContactsWithoutANameAndSaysSo) {
   std::vector<Warning> warnings =
       fillBook({record(1, {"A", "", "", "", "", ""}), record(5, {" \t", "1", "", "", "", ""}),
                 record(9, {"B", "", "", "", "", ""})},
-               false, book);
+               book);
   EXPECT_EQ(book.NextNo, 3);
   EXPECT_EQ(textAt(book, 2, 0), "B");
-  EXPECT_EQ(texts(warnings), (std::vector<std::string>{"5 contact 2 has no name; left out"}));
+  EXPECT_EQ(texts(warnings), (std::vector<std::string>{"5 contact 2 has no name, organization, nickname, e-mail or number; left out"}));
 }
 
 struct NumberCase {
@@ -85,7 +86,7 @@ TEST(FillBook, NumbersLoseTheirSeparatorsBeforeTheyAreCut) {
     FieldTexts fields{"A"};
     fields[static_cast<std::size_t>(c.field)] = c.written;
     PhoneBook book;
-    std::vector<Warning> warnings = fillBook({record(2, fields)}, false, book);
+    std::vector<Warning> warnings = fillBook({record(2, fields)}, book);
     EXPECT_EQ(textAt(book, 1, static_cast<int>(c.field)), cp1251(c.stored)) << c.written;
     EXPECT_EQ(texts(warnings),
               c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
@@ -131,7 +132,7 @@ const OtherNumbersCase kOtherNumbersCases[] = {
 TEST(FillBook, OtherNumbersTakeTheFirstEmptyOfMobileAndTel) {
   for (const OtherNumbersCase& c : kOtherNumbersCases) {
     PhoneBook book;
-    std::vector<Warning> warnings = fillBook({record(2, c.fields, c.others)}, false, book);
+    std::vector<Warning> warnings = fillBook({record(2, c.fields, c.others)}, book);
     EXPECT_EQ((std::array<std::string, 3>{textAt(book, 1, 1), textAt(book, 1, 2),
                                           textAt(book, 1, 5)}),
               c.numbers)
@@ -146,7 +147,7 @@ TEST(FillBook, WarnsOncePerNameThatSeveralContactsShareAsStored) {
       fillBook({record(1, {"Anna"}), record(3, {"Bob"}), record(5, {" Anna\t"}),
                 record(7, {"anna"}), record(9, {"Anna"}), record(11, {"Ёлка Константинова 1"}),
                 record(13, {"Ёлка Константинова 2"})},
-               false, book);
+               book);
   EXPECT_EQ(book.NextNo, 8);
   EXPECT_EQ(texts(warnings),
             (std::vector<std::string>{
@@ -158,30 +159,6 @@ TEST(FillBook, WarnsOncePerNameThatSeveralContactsShareAsStored) {
                 "\"Ёлка Константин\"",
                 "13 2 contacts are named \"Ёлка Константин\"; the window's modify and delete act "
                 "on each of them"}));
-}
-
-TEST(FillBook, MoreThanAHundredAreRefusedUnlessTheFirstHundredAreWanted) {
-  std::vector<Record> records;
-  for (int i = 1; i <= 130; ++i)
-    records.push_back(record(i, {std::string("N").append(std::to_string(i))}));
-  PhoneBook book = bookOfNames({"Kept"});
-  try {
-    fillBook(records, false, book);
-    FAIL() << "filled";
-  } catch (const TooManyContacts& error) {
-    EXPECT_EQ(error.line(), 0);
-    EXPECT_EQ(error.found(), 130);
-    EXPECT_STREQ(error.what(), "holds 130 contacts; a phone book holds 100");
-  }
-  EXPECT_EQ(textAt(book, 1, 0), "Kept");
-
-  fillBook(records, true, book);
-  EXPECT_EQ(book.NextNo, 101);
-  EXPECT_EQ(textAt(book, 100, 0), "N100");
-  EXPECT_TRUE(keepsInvariant(book));
-
-  records.resize(100);
-  EXPECT_NO_THROW(fillBook(records, false, book));
 }
 
 }  // namespace

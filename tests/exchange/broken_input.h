@@ -10,6 +10,7 @@
 
 #include "exchange/record.h"
 #include "tests/book/case_name.h"
+#include "tests/exchange/reading.h"
 
 namespace mirvane {
 

@@ -29,8 +29,14 @@ class RoundTrips(ToolTest):
                                  ("csv", [])):
                 with self.subTest(book=name, format=ext, options=options):
                     self.convert(*options, original, self.path("book." + ext))
-                    self.convert(self.path("book." + ext), self.path("back.bin"))
-                    self.assertEqual(self.read("back.bin"), image(records))
+                    back = run(self.path("book." + ext), self.path("back.bin"))
+                    if records:
+                        self.assertEqual(back.returncode, 0, back.stderr.decode())
+                        self.assertEqual(self.read("back.bin"), image(records))
+                    else:
+                        # A file of no contact never replaces a book.
+                        self.assertEqual(back.returncode, 2)
+                        self.assertFalse(os.path.exists(self.path("back.bin")))
 
     def test_standard_input_and_output(self):
         data = image(EVERY_BYTE)
@@ -70,8 +76,8 @@ class Messages(ToolTest):
         self.fails(1, ["--vcard21", "a.bin", "b.vcf", "--vcard4"],
                    "mirvane-convert: --vcard21 and --vcard4: give one vCard version; see --help")
         self.fails(1, ["--encoding", "koi8-r", "a.csv", "b.bin"],
-                   "mirvane-convert: --encoding koi8-r: the encodings are utf-8 and windows-1251;"
-                   " see --help")
+                   "mirvane-convert: --encoding koi8-r: the encodings are utf-8, windows-1251 and"
+                   " utf-16; see --help")
 
     def test_help_and_version(self):
         self.assertTrue(self.convert("--help").stdout.startswith(b"Usage: mirvane-convert "))
@@ -85,9 +91,10 @@ class Messages(ToolTest):
                    "mirvane-convert: %s: Read beyond end of file" % short)
         self.fails(2, ["--from", "bin", "-", "--to", "csv", "-"],
                    "mirvane-convert: <stdin>: Read beyond end of file", stdin=b"x" * 100)
-        broken = self.write("broken.vcf", "BEGIN:VCARD\r\nFN A\r\nEND:VCARD\r\n")
+        broken = self.write("broken.vcf", "BEGIN:VCARD\r\nVERSION:9\r\nEND:VCARD\r\n")
         self.fails(2, [broken, self.path("o.bin")],
-                   "mirvane-convert: %s:2: no ':' between a property's name and value" % broken)
+                   "mirvane-convert: %s:2: vCard version \"9\" is not one of 2.1, 3.0 and 4.0"
+                   % broken)
         self.fails(2, ["--from", "csv", "-", "--to", "bin", "-"],
                    "mirvane-convert: <stdin>:2: 2 fields where the header has 1",
                    stdin=b"Name\r\nA,B\r\n")
@@ -135,10 +142,45 @@ KEPT = "{f}: kept the first 100 of 130 contacts"
 LOST = "contact \"Ω\": Name: 1 character(s) not in Windows-1251 became \"?\""
 SHARED = "3 contacts are named \"Anna\"; the window's modify and delete act on each of them"
 
-# What a user meets importing a vCard: (what, the file, options, exit
-# status, standard error with {f} for the file, the records written or
-# None when nothing may be written).
+def row(*cells):
+    return [c.encode("cp1251") for c in cells] + [b""] * (6 - len(cells))
+
+
+NO_COLON = "cannot be read (no ':' between a property's name and value); skipped"
+
+# What a user meets importing a vCard or CSV: (what, the file's text, or
+# its name and bytes, options, exit status, standard error with {f} for the
+# file, the records written or None when nothing may be written).
 IMPORTS = [
+    ("an empty file never replaces the book", "", [], 2, ["{f}: holds no contacts"], None),
+    ("nor does one of blank lines", "\r\n \r\n\t\n", [], 2, ["{f}: holds no contacts"], None),
+    ("stray blanks and old Mac line ends",
+     "BEGIN:VCARD \rVERSION:3.0\rFN :Anna\rTEL;TYPE=cell:1\rEND:VCARD\t\r", [], 0, [],
+     [row("Anna", "1")]),
+    ("Apple's labels name the fields",
+     card("Anna", "item1.TEL:8 916", "item1.X-ABLabel:_$!<Mobile>!$_", "item2.TEL:8 495",
+          "item2.X-ABLabel:_$!<Home>!$_", "item3.TEL:8 496", "item3.X-ABLabel:_$!<HomeFAX>!$_"),
+     [], 0, [], [row("Anna", "8 916", "8 495", "", "", "8 496")]),
+    ("UTF-16 with its mark", ("in.csv", "Name,Mobile\r\nАнна,1\r\n".encode("utf-16")), [], 0, [],
+     [row("Анна", "1")]),
+    ("an Exchange path gives way to the address",
+     ("in.csv", "First Name,Last Name,E-mail Address,E-mail 2 Address\r\n"
+                "Анна,Иванова,/o=ExchangeLabs/cn=anna,anna@example.com\r\n"), [], 0,
+     ["{f}:2: warning: contact \"Анна Иванова\": E_mail: kept \"anna@example.com\", "
+      "dropped \"/o=ExchangeLabs/cn=anna\""], [row("Анна Иванова", "", "", "anna@example.com")]),
+    ("invisible marks leave no trace", card("Anna", "TEL;TYPE=home:\u200e+7 (495) 123-45-67\u200f"),
+     [], 0, [], [row("Anna", "", "+7 (495) 123-45-67")]),
+    ("a company card is named by its organization",
+     "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nORG:Romashka;Sales\r\nTEL;TYPE=work:123\r\n"
+     "END:VCARD\r\n", [], 0,
+     ["{f}:1: warning: contact \"Romashka\": no name; named by its organization",
+      "{f}:5: warning: contact \"Romashka\": number \"123\" (work) stored as Mobile"],
+     [row("Romashka", "123")]),
+    ("a short row has its last cells empty", ("in.csv", "Name,Mobile\r\nAnna,1\r\nBob\r\n"),
+     [], 0, [], [row("Anna", "1"), row("Bob")]),
+    ("a photo's stray line is skipped, the card kept",
+     card("Boris", "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ", "2wBDAAMCAgMCAgMD", "TEL;TYPE=cell:1"),
+     [], 0, ["{f}:5: warning: contact \"Boris\": line 5 " + NO_COLON], [row("Boris", "1")]),
     ("formatted numbers lose their separators to fit",
      card("Anna", "TEL;TYPE=cell:+7 (916) 123-45-67", "TEL;TYPE=fax:+7 916 000-11-22",
           "TEL;TYPE=home:+7 (495) 123-45-67"), [], 0, [],
@@ -174,18 +216,20 @@ class Imports(ToolTest):
         old = b"the previous content"
         for what, text, options, status, messages, records in IMPORTS:
             with self.subTest(what):
-                vcf = self.write("in.vcf", text)
+                name, content = text if isinstance(text, tuple) else ("in.vcf", text)
+                source = self.write(name, content)
                 out = self.write("out.bin", old)
-                result = run(*options, vcf, out)
+                result = run(*options, source, out)
                 self.assertEqual(result.returncode, status, result.stderr.decode())
                 self.assertEqual(result.stderr.decode().splitlines(),
-                                 ["mirvane-convert: " + m.format(f=vcf) for m in messages])
+                                 ["mirvane-convert: " + m.format(f=source) for m in messages])
                 if records is None:
                     self.assertEqual(self.read("out.bin"), old)
-                    self.assertEqual(sorted(os.listdir(self.dir)), ["in.vcf", "out.bin"])
-                    self.assertEqual(run(*options, vcf, "--to", "bin", "-").stdout, b"")
+                    self.assertEqual(sorted(os.listdir(self.dir)), [name, "out.bin"])
+                    self.assertEqual(run(*options, source, "--to", "bin", "-").stdout, b"")
                 else:
                     self.assertEqual(tool.records_of(self.read("out.bin")), records)
+                os.remove(source)
 
 
 LIMIT = 64 << 20

@@ -12,6 +12,7 @@
 #include "exchange/csv.h"
 #include "tests/book/case_name.h"
 #include "tests/exchange/broken_input.h"
+#include "tests/exchange/reading.h"
 
 namespace mirvane {
 namespace {
@@ -69,7 +70,7 @@ void expectRead(const ReadResult& read, const ExportCase& c) {
   EXPECT_EQ(warningsOf(read), c.warnings);
 }
 
-const Said kReadAsWindows1251{0, "not UTF-8 text; read as Windows-1251"};
+const Said kReadAsWindows1251{0, "not UTF-8; read as Windows-1251"};
 
 class CsvExport : public ::testing::TestWithParam<ExportCase> {};
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
             {{2,
               {"Анна Петрова", "+7 900 000-11-22", "8 495 000-00-01", "anna@example.com", "", ""},
               {{2, "8 495 000-00-02", "Work"}}},
-             {4, {"Орлов Иван Сергеевич", "+7 900 000-55-66", "", "orlov@example.com", "", ""},
+             {4, {"Иван Сергеевич Орлов", "+7 900 000-55-66", "", "orlov@example.com", "", ""},
               {{4, "+7 900 000-33-44", "Work"}}},
              {5, {"Аварийная служба", "", "", "", "", ""}, {{5, "8 800 000-00-00", "Main"}}},
              {6, {"Ольга", "+7 900 000-77-02", "", "", "", "8 495 000-77-03"}},
@@ -96,43 +97,47 @@ INSTANTIATE_TEST_SUITE_P(
                  "dropped \"+7 900 000-11-23\""},
              {2, "contact \"Анна Петрова\": E_mail: kept \"anna@example.com\", "
                  "dropped \"anna.p@example.org\""},
-             {4, "contact \"Орлов Иван Сергеевич\": E_mail: kept \"orlov@example.com\", "
+             {4, "contact \"Иван Сергеевич Орлов\": E_mail: kept \"orlov@example.com\", "
                  "dropped \"orlov@work.example.com\""},
+             {5, "contact \"Аварийная служба\": no name; named by its organization"},
              {6, "contact \"Ольга\": Mobile: kept \"+7 900 000-77-02\", "
                  "dropped \"+7 900 000-77-01\""}}},
         ExportCase{
             "Google new",
             "google_new.csv",
             {{2,
-              {"Соколова Мария", "+7 916 000-11-22", "+7 495 000-22-33", "maria@example.com", "",
+              {"Мария Соколова", "+7 916 000-11-22", "+7 495 000-22-33", "maria@example.com", "",
                "+7 495 000-44-55"}},
              {3, {"Сосед", "", "", "", "", ""}, {{3, "+7 903 000-66-77", "Other"}}},
-             {4, {"", "", "", "noname@example.com", "", ""}}},
-            {{2, "contact \"Соколова Мария\": E-mail 1 - Value: kept \"maria@example.com\", "
-                 "dropped \"m.sokolova@example.net\""}}},
+             {4, {"noname@example.com", "", "", "noname@example.com", "", ""}}},
+            {{2, "contact \"Мария Соколова\": E-mail 1 - Value: kept \"maria@example.com\", "
+                 "dropped \"m.sokolova@example.net\""},
+             {3, "contact \"Сосед\": no name; named by its nickname"},
+             {4, "contact \"noname@example.com\": no name; named by its e-mail"}}},
         ExportCase{
             "Outlook in the system code page",
             "outlook.csv",
             {{2,
-              {"Волков Сергей Петрович", "+7 (916) 000-50-60", "+7 (495) 000-30-40",
+              {"Сергей Петрович Волков", "+7 (916) 000-50-60", "+7 (495) 000-30-40",
                "volkov@example.com", "", "+7 (495) 000-10-21"},
               {{2, "+7 (495) 000-10-20", "Business Phone"}}},
-             {4, {"Кузнецова Елена", "", "", "", "", "8 495 000-70-80"},
+             {4, {"Елена Кузнецова", "", "", "", "", "8 495 000-70-80"},
               {{4, "8 495 000-70-83", "Other Phone"}, {4, "8 495 000-70-82", "Primary Phone"}}},
              {5, {"Такси Пример", "", "", "", "", ""},
               {{5, "8 800 000-00-01", "Company Main Phone"}}}},
             {kReadAsWindows1251,
-             {2, "contact \"Волков Сергей Петрович\": E_mail: kept \"volkov@example.com\", "
+             {2, "contact \"Сергей Петрович Волков\": E_mail: kept \"volkov@example.com\", "
                  "dropped \"s.volkov@example.org\""},
-             {4, "contact \"Кузнецова Елена\": Fax: kept \"8 495 000-70-80\", "
-                 "dropped \"8 495 000-70-81\""}}},
+             {4, "contact \"Елена Кузнецова\": Fax: kept \"8 495 000-70-80\", "
+                 "dropped \"8 495 000-70-81\""},
+             {5, "contact \"Такси Пример\": no name; named by its organization"}}},
         ExportCase{
             "Outlook com",
             "outlook_com.csv",
             {{2,
-              {"Sidorov Dmitry", "+7 926 000-12-34", "+7 495 000-12-35", "dima@example.com", "",
+              {"Dmitry Sidorov", "+7 926 000-12-34", "+7 495 000-12-35", "dima@example.com", "",
                ""}},
-             {3, {"Смирнова Анна", "", "", "", "", ""}, {{3, "+7 900 000-00-99", "Pager"}}}},
+             {3, {"Анна Смирнова", "", "", "", "", ""}, {{3, "+7 900 000-00-99", "Pager"}}}},
             {}},
         ExportCase{
             "Thunderbird",
@@ -141,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"Паша Морозов", "+7 921 000-44-00", "+7 812 000-22-00", "pavel@example.com", "",
                "+7 812 000-33-00"},
               {{2, "+7 812 000-11-00", "Work Phone"}}},
-             {3, {"Белова Нина", "", "", "", "", ""}, {{3, "+7 812 000-55-00", "Work Phone"}}}},
+             {3, {"Нина Белова", "", "", "", "", ""}, {{3, "+7 812 000-55-00", "Work Phone"}}}},
             {{2, "contact \"Паша Морозов\": E_mail: kept \"pavel@example.com\", "
                  "dropped \"pavel@example.net\""}}},
         ExportCase{
@@ -162,7 +167,7 @@ TEST(CsvEncoding, ForcedWindows1251ReadsTheSameWithoutSayingSo) {
 TEST(CsvEncoding, ForcedUtf8RefusesTheCodePageWithItsLine) {
   expectRefused(
       [](std::string_view text) { return readCsv(text, TextEncoding::Utf8); },
-      {"forced", exported("outlook.csv"), 2, "not UTF-8 text; save the file as CSV in UTF-8"});
+      {"forced", exported("outlook.csv"), 2, "not UTF-8 text"});
 }
 
 TEST(CsvHeader, NamesIgnoreCaseAndSurroundingBlanks) {
@@ -170,7 +175,7 @@ TEST(CsvHeader, NamesIgnoreCaseAndSurroundingBlanks) {
                             "Ivan,Petrov,+7 900,ivan@example.com\r\n");
   ASSERT_EQ(read.records.size(), 1u);
   EXPECT_EQ(read.records[0].fields,
-            (FieldTexts{"Petrov Ivan", "+7 900", "", "ivan@example.com", "", ""}));
+            (FieldTexts{"Ivan Petrov", "+7 900", "", "ivan@example.com", "", ""}));
   EXPECT_TRUE(read.warnings.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "tests/book/book_builder.h"
 #include "tests/exchange/broken_input.h"
 #include "tests/exchange/sample_books.h"
+#include "tests/exchange/reading.h"
 
 namespace mirvane {
 namespace {
@@ -46,9 +47,35 @@ TEST(CsvReader, LineBreaksInsideQuotesCountForLaterLines) {
   EXPECT_EQ(read.records[2].line, 7);
 }
 
-const std::string kNoNameColumn =
-    "the header row has no name column; looked for Name, Display Name, Full Name, First Name, "
-    "Given Name, Middle Name, Additional Name, Last Name, Family Name";
+// Excel leaves out the separators of empty last cells.
+TEST(CsvReader, ShortRowsHaveTheirLastCellsEmpty) {
+  ReadResult read = readCsv("Name,Mobile,Tel\r\nAnna,1,2\r\nBob\r\nVera,3\r\n");
+  ASSERT_EQ(read.records.size(), 3u);
+  EXPECT_EQ(read.records[1].fields, (FieldTexts{"Bob", "", "", "", "", ""}));
+  EXPECT_EQ(read.records[2].fields, (FieldTexts{"Vera", "3", "", "", "", ""}));
+  EXPECT_TRUE(read.warnings.empty());
+}
+
+// Google's older export and Windows tools write UTF-16 with its mark.
+TEST(CsvReader, ReadsUtf16OfEitherByteOrder) {
+  const std::u16string text = u"Name,Mobile\r\nАнна,+7 900\r\n";
+  for (bool big : {false, true}) {
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t unit : text) {
+      char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += big ? std::string{high, low} : std::string{low, high};
+    }
+    ReadResult read = readCsv(bytes);
+    ASSERT_EQ(read.records.size(), 1u);
+    EXPECT_EQ(read.records[0].fields, (FieldTexts{"Анна", "+7 900", "", "", "", ""}));
+  }
+}
+
+std::string noNameColumn(const std::string& found) {
+  return "the header row has no name column; found " + found +
+         "; looked for Name, Display Name, Full Name, First Name, Given Name, Middle Name, "
+         "Additional Name, Last Name, Family Name";
+}
 
 class BrokenCsv : public ::testing::TestWithParam<BrokenInput> {};
 
@@ -60,21 +87,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenCsv,
     ::testing::Values(
         BrokenInput{"empty", "", 1, "no header row"},
-        BrokenInput{"no name column", "Mobile,Tel\r\n1,2\r\n", 1, kNoNameColumn},
-        BrokenInput{"a vCard", "BEGIN:VCARD\r\n", 1, kNoNameColumn},
-        BrokenInput{"mail service's, no name", "E-mail Address,Mobile Phone\r\n", 1, kNoNameColumn},
+        BrokenInput{"no name column", "Mobile,Tel\r\n1,2\r\n", 1,
+                    noNameColumn("\"Mobile\", \"Tel\"")},
+        BrokenInput{"a vCard", "BEGIN:VCARD\r\n", 1, noNameColumn("\"BEGIN:VCARD\"")},
+        BrokenInput{"mail service's, no name", "E-mail Address,Mobile Phone\r\n", 1,
+                    noNameColumn("\"E-mail Address\", \"Mobile Phone\"")},
         BrokenInput{"twice", "Name,name\r\n", 1, "two columns named Name"},
         BrokenInput{"mail service's twice", "First Name, Last Name,last name\r\n", 1,
                     "two columns named Last Name"},
-        BrokenInput{"too few in a mail service's",
-                    "Last Name,Home Phone,Notes\r\nA,1,\r\nB,2\r\n", 3,
-                    "2 fields where the header has 3"},
-        BrokenInput{"too few", "Name,Mobile\r\nA,1\r\nB\r\n", 3, "1 fields where the header has 2"},
         BrokenInput{"too many", "Name\r\nA,1\r\n", 2, "2 fields where the header has 1"},
         BrokenInput{"open quote", "Name\r\nA\r\n\"B\r\n\r\n", 3, "a quoted field is not closed"},
         BrokenInput{"Windows-1251 after a UTF-8 mark",
                     "\xEF\xBB\xBFName\r\nAnna\r\n\xC8\xE2\r\n", 3,
-                    "not UTF-8 text; save the file as CSV in UTF-8"},
+                    "not UTF-8 text"},
         BrokenInput{"after quote", "Name,Tel\r\n\"A\"x,1\r\n", 2,
                     "text after the closing quote of a field"}),
     [](const auto& info) { return caseName(info.param.what); });

@@ -49,6 +49,7 @@ TEST(Options, VCardVersionsAndEncodings) {
   const std::vector<std::pair<std::string, TextEncoding>> encodings = {
       {"--encoding=utf-8", TextEncoding::Utf8},
       {"--encoding=Windows-1251", TextEncoding::Windows1251},
+      {"--encoding=UTF-16", TextEncoding::Utf16},
   };
   for (const auto& [arg, encoding] : encodings)
     EXPECT_EQ(parseOptions({arg, "a.csv", "b.bin"}).encoding, encoding) << arg;
@@ -72,7 +73,7 @@ TEST(Options, BadUsage) {
       {{"a.bin", "b.vcf", "--vcard4", "--vcard21"},
        "--vcard4 and --vcard21: give one vCard version"},
       {{"--encoding", "latin1", "a.csv", "b.bin"},
-       "--encoding latin1: the encodings are utf-8 and windows-1251"},
+       "--encoding latin1: the encodings are utf-8, windows-1251 and utf-16"},
       {{"a.csv", "b.bin", "--encoding"}, "--encoding needs an encoding"},
       {{"--encoding=utf-8", "a.bin", "b.vcf"}, "--encoding is for vCard and CSV input only"},
   };

@@ -10,6 +10,7 @@
 #include "exchange/vcard_writer.h"
 #include "storage/phonebook_file.h"
 #include "tests/exchange/sample_books.h"
+#include "tests/exchange/reading.h"
 
 namespace mirvane {
 namespace {
@@ -42,7 +43,7 @@ TEST_P(RoundTrip, GivesTheSameImage) {
   EXPECT_TRUE(read.warnings.empty()) << read.warnings.front().text;
 
   PhoneBook back;
-  std::vector<Warning> warnings = fillBook(read.records, false, back);
+  std::vector<Warning> warnings = fillBook(read.records, back);
   EXPECT_TRUE(warnings.empty()) << warnings.front().text;
   EXPECT_EQ(encodeBook(back), encodeBook(sample.book));
 }

@@ -4,6 +4,7 @@
 
 #include "tests/exchange/broken_input.h"
 #include "tests/exchange/sample_books.h"
+#include "tests/exchange/reading.h"
 
 namespace mirvane {
 namespace {
@@ -64,13 +65,13 @@ TEST(VCardReader, Version21CharsetAndQuotedPrintable) {
       "TEL;CELL;PREF:1\r\n"
       "TEL;HOME;CHARSET=WINDOWS-1251;QUOTED-PRINTABLE:=C4=EE=EC\r\n"
       "EMAIL;INTERNET;CHARSET=ISO-8859-1:caf\xE9@x\r\n";
-  EXPECT_EQ(only(card(body, "2.1")), (FieldTexts{"Петров Пётр", "1", "Дом", "café@x", "", ""}));
+  EXPECT_EQ(only(card(body, "2.1")), (FieldTexts{"Пётр Петров", "1", "Дом", "café@x", "", ""}));
 }
 
 TEST(VCardReader, Version21HasEscapesOnlyInN) {
   EXPECT_EQ(only(card("FN:A\\, b\\n\r\nTEL;CELL:1\\;2\r\n", "2.1")),
             (FieldTexts{"A\\, b\\n", "1\\;2", "", "", "", ""}));
-  EXPECT_EQ(only(card("N:Li\\;u\\,\\x;Ann;;;\r\n", "2.1"))[0], "Li;u,\\x Ann");
+  EXPECT_EQ(only(card("N:Li\\;u\\,\\x;Ann;;;\r\n", "2.1"))[0], "Ann Li;u,\\x");
 }
 
 TEST(VCardReader, SeveralValuesKeepThePreferredOrFirstAndWarn) {
@@ -89,8 +90,8 @@ TEST(VCardReader, SeveralValuesKeepThePreferredOrFirstAndWarn) {
 }
 
 TEST(VCardReader, NameComesFromNWhenFNIsMissingOrBlank) {
-  EXPECT_EQ(only(card("N:Ivanov;Ivan;Ivanovich;Dr.;Jr.\r\n"))[0], "Ivanov Ivan Ivanovich");
-  EXPECT_EQ(only(card("FN: \r\nN:Ivanov;Ivan;;;\r\n"))[0], "Ivanov Ivan");
+  EXPECT_EQ(only(card("N:Ivanov;Ivan;Ivanovich;Dr.;Jr.\r\n"))[0], "Ivan Ivanovich Ivanov");
+  EXPECT_EQ(only(card("FN: \r\nN:Ivanov;Ivan;;;\r\n"))[0], "Ivan Ivanov");
   EXPECT_EQ(only(card("FN:Shown\r\nN:Other;;;;\r\n"))[0], "Shown");
 }
 
@@ -111,20 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenVCard,
     ::testing::Values(
         BrokenInput{"not a vCard", "Name,Mobile\r\n", 1, "expected BEGIN:VCARD"},
-        BrokenInput{"no end", "BEGIN:VCARD\r\nFN:A\r\n", 1, "this card has no END:VCARD"},
-        BrokenInput{"nested", "BEGIN:VCARD\r\nFN:A\r\nBEGIN:VCARD\r\n", 1,
-                    "no END:VCARD before the BEGIN:VCARD of line 3"},
-        BrokenInput{"end without begin", "\r\nEND:VCARD\r\n", 2, "expected BEGIN:VCARD"},
-        BrokenInput{"no colon", "BEGIN:VCARD\r\nFN A\r\nEND:VCARD\r\n", 2,
-                    "no ':' between a property's name and value"},
-        BrokenInput{"open quote", "BEGIN:VCARD\r\nTEL;TYPE=\"cell:1\r\nEND:VCARD\r\n", 2,
-                    "a parameter's quotes are not closed"},
         BrokenInput{"version", "BEGIN:VCARD\r\nVERSION:5.0\r\nEND:VCARD\r\n", 2,
                     "vCard version \"5.0\" is not one of 2.1, 3.0 and 4.0"},
         BrokenInput{"every card broken",
-                    fileOf({"BEGIN:VCARD", "FN A", "END:VCARD", "BEGIN:VCARD", "VERSION:9",
+                    fileOf({"BEGIN:VCARD", "VERSION:8", "END:VCARD", "BEGIN:VCARD", "VERSION:9",
                             "END:VCARD"}),
-                    2, "no ':' between a property's name and value"}),
+                    2, "vCard version \"8\" is not one of 2.1, 3.0 and 4.0"}),
     [](const auto& info) { return caseName(info.param.what); });
 
 // Cards in the shapes that phones and services export (content made up):
@@ -214,12 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
              "TEL;VALUE=uri;TYPE=\"cell,voice\":tel:+7-916-000-11-22",
              "TEL;VALUE=uri;TYPE=work:tel:+7-495-000-11-22", "IMPP:xmpp:p@example.org",
              "END:VCARD"},
-            {"Ковалёв Пётр", "+7-916-000-11-22", "", "", "", ""},
+            {"Пётр Ковалёв", "+7-916-000-11-22", "", "", "", ""},
             {"6 +7-495-000-11-22 [work]"},
-            {"7 contact \"Ковалёв Пётр\": IMPP \"xmpp:p@example.org\" is not ICQ; dropped"}}),
+            {"7 contact \"Пётр Ковалёв\": IMPP \"xmpp:p@example.org\" is not ICQ; dropped"}}),
     [](const auto& info) { return caseName(info.param.what); });
 
-// A broken card is left out, named, and the cards around it are read.
+// A damaged card keeps what can be read of it, a card of an unknown
+// version is left out, and the cards around them are read.
 struct SkippedCard {
   std::string what;
   std::vector<std::string> lines;
@@ -227,9 +221,9 @@ struct SkippedCard {
   std::vector<std::string> warnings;  // "LINE TEXT"
 };
 
-class BrokenCardAmongOthers : public ::testing::TestWithParam<SkippedCard> {};
+class DamagedCard : public ::testing::TestWithParam<SkippedCard> {};
 
-TEST_P(BrokenCardAmongOthers, IsLeftOutAndReadingGoesOn) {
+TEST_P(DamagedCard, KeepsWhatCanBeReadAndReadingGoesOn) {
   ReadResult read = readVCards(fileOf(GetParam().lines));
   std::vector<std::string> names;
   for (const Record& r : read.records) names.push_back(r.fields[0]);
@@ -238,24 +232,24 @@ TEST_P(BrokenCardAmongOthers, IsLeftOutAndReadingGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, BrokenCardAmongOthers,
+    Cases, DamagedCard,
     ::testing::Values(
         SkippedCard{"a photo whose base64 lost its indentation",
                     {"BEGIN:VCARD", "FN:Anna", "END:VCARD", "BEGIN:VCARD", "FN:Boris",
                      "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABIAAD", "2wBDAAMCAgMCAgMD",
                      "AwMEAwMEBQgFBQQEBQoHBwYIDAoMDAsKCwsNDhIQDQ4RDgsLEBYQERMUFRUV", "TEL;CELL:1",
                      "END:VCARD", "BEGIN:VCARD", "FN:Vera", "END:VCARD"},
-                    {"Anna", "Vera"},
-                    {"7 contact \"Boris\": no ':' between a property's name and value; left out"}},
+                    {"Anna", "Boris", "Vera"},
+                    {"7 contact \"Boris\": lines 7-8 cannot be read (no ':' between a "
+                     "property's name and value); skipped"}},
         SkippedCard{"no END before the next card",
                     {"BEGIN:VCARD", "FN:Anna", "BEGIN:VCARD", "FN:Boris", "END:VCARD"},
-                    {"Boris"},
-                    {"1 contact \"Anna\": no END:VCARD before the BEGIN:VCARD of line 3; "
-                     "left out"}},
+                    {"Anna", "Boris"},
+                    {"3 contact \"Anna\": no END:VCARD before the BEGIN:VCARD of line 3"}},
         SkippedCard{"no END at the end of the file",
                     {"BEGIN:VCARD", "FN:Anna", "END:VCARD", "BEGIN:VCARD", "FN:Boris"},
-                    {"Anna"},
-                    {"4 contact \"Boris\": this card has no END:VCARD; left out"}},
+                    {"Anna", "Boris"},
+                    {"4 contact \"Boris\": no END:VCARD before the end of the file"}},
         SkippedCard{"an unknown version, before any name",
                     {"BEGIN:VCARD", "VERSION:5.0", "FN:Anna", "END:VCARD", "BEGIN:VCARD",
                      "FN:Boris", "END:VCARD"},
@@ -265,8 +259,9 @@ INSTANTIATE_TEST_SUITE_P(
         SkippedCard{"an open quote",
                     {"BEGIN:VCARD", "FN:Anna", "TEL;TYPE=\"cell:1", "END:VCARD", "BEGIN:VCARD",
                      "FN:Boris", "END:VCARD"},
-                    {"Boris"},
-                    {"3 contact \"Anna\": a parameter's quotes are not closed; left out"}},
+                    {"Anna", "Boris"},
+                    {"3 contact \"Anna\": line 3 cannot be read (a parameter's quotes are not "
+                     "closed); skipped"}},
         SkippedCard{"text between cards",
                     {"BEGIN:VCARD", "FN:Anna", "END:VCARD", "VERSION:3.0", "FN:Lost", "END:VCARD",
                      "BEGIN:VCARD", "FN:Boris", "END:VCARD"},
@@ -316,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VCardReader, TextThatIsNotUtf8IsRefusedWhenUtf8IsAskedFor) {
   expectRefused([](std::string_view text) { return readVCards(text, TextEncoding::Utf8); },
-                {"", twoCp1251Cards(), 3, "not UTF-8 text, though UTF-8 was asked for"});
+                {"", twoCp1251Cards(), 3, "not UTF-8 text"});
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "exchange/hex_escapes.h"
-#include "exchange/utf8.h"
+#include "exchange/text_encoding.h"
 #include "exchange/vcard_escapes.h"
 #include "tests/book/book_builder.h"
 #include "tests/exchange/sample_books.h"

@@ -1,6 +1,7 @@
-#include "exchange/vcard_labels.h"
+#include "exchange/labels.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "exchange/ascii_case.h"
@@ -12,9 +13,16 @@ constexpr std::string_view kCustomOpen = "x-custom(";
 constexpr std::string_view kAppleOpen = "_$!<";
 constexpr std::string_view kAppleClose = ">!$_";
 
+constexpr std::array<std::pair<std::string_view, Field>, 4> kFieldLabels = {{
+    {"mobile", Field::Mobile},
+    {"cell", Field::Mobile},
+    {"iphone", Field::Mobile},
+    {"home", Field::Tel},
+}};
+
 // "X-CUSTOM(CHARSET=UTF-8,ENCODING=QUOTED-PRINTABLE,=D0=94=D0=B0)": the
 // last item is the label, encoded as the items before it say.
-std::string samsungLabel(std::string_view type) {
+std::string samsungLabel(std::string_view type, TextDecoder& decoder) {
   std::string_view inner = type.substr(kCustomOpen.size(), type.size() - kCustomOpen.size() - 1);
   std::size_t comma = inner.rfind(',');
   ContentLine label;
@@ -24,24 +32,34 @@ std::string samsungLabel(std::string_view type) {
     label.parameters.push_back(parameterOf(inner.substr(start, end - start)));
     start = end + 1;
   }
-  Decoding how;
-  return decodedValue(label, TextEncoding::Detect, &how);
+  bool known;
+  return decodedValue(label, decoder, &known);
 }
 
-std::string shownType(const std::string& type) {
-  if (startsWithIgnoringCase(type, kCustomOpen) && type.ends_with(')')) return samsungLabel(type);
+std::string shownType(const std::string& type, TextDecoder& decoder) {
+  if (startsWithIgnoringCase(type, kCustomOpen) && type.ends_with(')'))
+    return samsungLabel(type, decoder);
   if (startsWithIgnoringCase(type, "x-")) return type.substr(2);
   return lowerCase(type);
 }
 
 }  // namespace
 
-std::string typeLabel(const ContentLine& line) {
+std::optional<Field> fieldOfLabel(std::string_view label) {
+  std::string word = lowerCase(label);
+  std::erase_if(word, [](char c) { return c == ' ' || c == '\t'; });
+  if (word.ends_with("fax")) return Field::Fax;
+  for (auto [known, field] : kFieldLabels)
+    if (word == known) return field;
+  return std::nullopt;
+}
+
+std::string typeLabel(const ContentLine& line, TextDecoder& decoder) {
   std::vector<std::string> types;
   for (const Parameter& p : line.parameters)
     if (p.name == "TYPE")
       for (const std::string& type : p.values)
-        if (!type.empty() && lowerCase(type) != "pref") types.push_back(shownType(type));
+        if (!type.empty() && lowerCase(type) != "pref") types.push_back(shownType(type, decoder));
   if (types.size() > 1) std::erase(types, "voice");
   std::string label;
   for (const std::string& type : types) label += (label.empty() ? "" : ",") + type;

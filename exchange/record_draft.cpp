@@ -1,0 +1,113 @@
+#include "exchange/record_draft.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "book/table.h"
+#include "exchange/mapping.h"
+#include "exchange/text_encoding.h"
+
+namespace mirvane {
+namespace {
+
+bool blank(std::string_view text) { return trimmed(text).empty(); }
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string name;
+  for (std::string_view part : parts) {
+    part = trimmed(part);
+    if (part.empty()) continue;
+    if (!name.empty()) name.push_back(' ');
+    name += part;
+  }
+  return name;
+}
+
+// A value that cannot be an address (an Exchange X.500 path, a stray
+// word) is kept only when no other is offered.
+bool unlikelyAddress(Field field, const std::string& value) {
+  return field == Field::E_mail && value.find('@') == std::string::npos;
+}
+
+constexpr std::array<std::string_view, 2> kStandInNames = {"organization", "nickname"};
+
+}  // namespace
+
+void RecordDraft::add(std::vector<Candidate>& to, std::string_view value, int rank, int line) {
+  std::string text = withoutFormatCharacters(value);
+  if (!blank(text)) to.push_back({std::move(text), rank, line});
+}
+
+void RecordDraft::offer(Field field, std::string_view value, int rank, int line) {
+  add(candidates_[static_cast<std::size_t>(field)], value, rank, line);
+}
+
+void RecordDraft::offerNameParts(std::string_view given, std::string_view middle,
+                                 std::string_view family, int rank, int line) {
+  add(namesFromParts_, joined({given, middle, family}), rank, line);
+}
+
+void RecordDraft::offerStandIn(StandIn kind, std::string_view value) {
+  std::string& kept = standIns_[static_cast<std::size_t>(kind)];
+  if (blank(kept)) kept = withoutFormatCharacters(value);
+}
+
+void RecordDraft::addOtherNumber(OtherNumber number) {
+  number.text = withoutFormatCharacters(number.text);
+  if (!blank(number.text)) otherNumbers_.push_back(std::move(number));
+}
+
+void RecordDraft::note(int line, std::string text) { notes_.push_back({line, std::move(text)}); }
+
+std::string RecordDraft::nameSoFar() const {
+  const std::vector<Candidate>& names = candidates_[0].empty() ? namesFromParts_ : candidates_[0];
+  return names.empty() ? std::string() : names.front().value;
+}
+
+std::string RecordDraft::choose(Field field, const std::vector<Candidate>& all) {
+  if (all.empty()) return {};
+  auto kept = std::min_element(all.begin(), all.end(), [field](const auto& a, const auto& b) {
+    return std::tuple(unlikelyAddress(field, a.value), a.rank) <
+           std::tuple(unlikelyAddress(field, b.value), b.rank);
+  });
+  for (const Candidate& other : all)
+    if (other.value != kept->value)
+      note(other.line, std::string(columnOf(field)) + ": kept " + quotedText(kept->value) +
+                           ", dropped " + quotedText(other.value));
+  return kept->value;
+}
+
+// A contact without a name is shown by phones under its organization,
+// nickname, e-mail or number, in that order.
+std::string RecordDraft::standInName(const Record& record) {
+  for (std::size_t i = 0; i < standIns_.size(); ++i) {
+    if (blank(standIns_[i])) continue;
+    note(line_, "no name; named by its " + std::string(kStandInNames[i]));
+    return standIns_[i];
+  }
+  for (Field field : {Field::E_mail, Field::Mobile, Field::Tel, Field::Fax}) {
+    const std::string& text = record.fields[static_cast<std::size_t>(field)];
+    if (blank(text)) continue;
+    note(line_, field == Field::E_mail ? "no name; named by its e-mail"
+                                       : "no name; named by its number");
+    return text;
+  }
+  if (otherNumbers_.empty()) return {};
+  note(line_, "no name; named by its number");
+  return otherNumbers_.front().text;
+}
+
+void RecordDraft::finish(int ordinal, ReadSink& sink) {
+  Record record{line_, {}, {}};
+  if (candidates_[0].empty()) candidates_[0] = std::move(namesFromParts_);
+  for (Field field : kFields)
+    record.fields[static_cast<std::size_t>(field)] =
+        choose(field, candidates_[static_cast<std::size_t>(field)]);
+  if (record.fields[0].empty()) record.fields[0] = standInName(record);
+  record.otherNumbers = std::move(otherNumbers_);
+  const std::string label = contactLabel(record.fields[0], ordinal);
+  for (const Note& n : notes_) sink.warn({n.line, label + ": " + n.text});
+  sink.take(std::move(record));
+}
+
+}  // namespace mirvane

@@ -1,0 +1,50 @@
+// The bytes of a vCard or CSV file as UTF-8 text: byte order marks,
+// UTF-16, and Windows-1251 where text is not UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "exchange/record.h"
+
+namespace mirvane {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// The offset of the first byte that is not part of a well-formed UTF-8
+// sequence, or npos for valid text.
+std::size_t firstNonUtf8(std::string_view text);
+
+// The file's text without a leading byte order mark. UTF-16, which needs
+// its mark, is made UTF-8 in `storage` and `encoding` becomes Utf8.
+// Throws FormatError for UTF-16 that is malformed or has no mark.
+std::string_view unmarkedText(std::string_view bytes, TextEncoding& encoding,
+                              std::string& storage);
+
+// The text without the invisible format characters (direction marks,
+// zero-width spaces and joiners, byte order marks) that the code page
+// lacks: they have no glyph, so nothing is lost.
+std::string withoutFormatCharacters(std::string_view utf8);
+
+// Bytes as UTF-8 by the file's encoding. Under Detect, text that is not
+// UTF-8 is read as Windows-1251, and that is said once for the file.
+class TextDecoder {
+ public:
+  TextDecoder(TextEncoding encoding, ReadSink& sink) : encoding_(encoding), sink_(sink) {}
+
+  // Settles Detect for a whole file at once, as a CSV file is judged.
+  void settle(std::string_view text);
+
+  // Throws FormatError at `line` for text that is not UTF-8 where UTF-8
+  // is certain.
+  std::string utf8(std::string_view bytes, int line);
+
+ private:
+  void readAsCodePage(int line);
+
+  TextEncoding encoding_;
+  ReadSink& sink_;
+  bool said_ = false;
+};
+
+}  // namespace mirvane
