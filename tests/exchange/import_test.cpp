@@ -4,6 +4,7 @@
 
 #include "exchange/book_records.h"
 #include "tests/book/book_builder.h"
+#include "tests/book/case_name.h"
 
 namespace mirvane {
 namespace {
@@ -65,6 +66,128 @@ TEST(ImportContacts, ReadersWarningsAfterTheLastKeptContactAreLeftOut) {
   EXPECT_EQ(read.warnings.front().line, 5);
   for (const Warning& w : read.warnings) EXPECT_LT(w.line, 6 + lineOfCard(100)) << w.text;
 }
+
+TEST(ImportContacts, AFileOfNoContactIsRefused) {
+  struct Empty {
+    ContactFormat format;
+    std::string text;
+    int line;
+    std::string message;
+  };
+  for (const Empty& e : {Empty{ContactFormat::VCard, "", 0, "holds no contacts"},
+                         Empty{ContactFormat::VCard, "\r\n \r\n\t\n", 0, "holds no contacts"},
+                         Empty{ContactFormat::Csv, "Name,Mobile\r\n\r\n", 0, "holds no contacts"},
+                         Empty{ContactFormat::Csv, "", 1, "no header row"}}) {
+    try {
+      importContacts(e.text, e.format, {});
+      ADD_FAILURE() << "imported " << e.text;
+    } catch (const FormatError& error) {
+      EXPECT_EQ(error.line(), e.line);
+      EXPECT_EQ(error.what(), e.message);
+    }
+  }
+}
+
+// Exports in the shapes that were misread or refused (content made up):
+// what the book holds, and what is said.
+struct Shape {
+  std::string what;
+  ContactFormat format;
+  std::string text;
+  std::vector<FieldTexts> contacts;
+  std::vector<std::string> warnings;  // "LINE TEXT"
+};
+
+void PrintTo(const Shape& shape, std::ostream* os) { *os << shape.what; }
+
+std::string utf16BigEndian(const std::u16string& text) {
+  std::string bytes = "\xFE\xFF";
+  for (char16_t unit : text) bytes += {static_cast<char>(unit >> 8), static_cast<char>(unit)};
+  return bytes;
+}
+
+class ExportShape : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(ExportShape, ArrivesAsTheUserExpects) {
+  Import read = importContacts(GetParam().text, GetParam().format, {});
+  std::vector<FieldTexts> contacts;
+  for (int slot = 1; slot < read.book.NextNo; ++slot) contacts.push_back(recordTexts(read.book, slot));
+  EXPECT_EQ(contacts, GetParam().contacts);
+  std::vector<std::string> warnings;
+  for (const Warning& w : read.warnings) warnings.push_back(std::to_string(w.line) + " " + w.text);
+  EXPECT_EQ(warnings, GetParam().warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportShape,
+    ::testing::Values(
+        Shape{"stray blanks and every kind of line end",
+              ContactFormat::VCard,
+              "BEGIN:VCARD \rVERSION:3.0\nFN\t:Anna\r\nTEL;TYPE=cell:1\rEND:VCARD\t\r\n",
+              {{"Anna", "1", "", "", "", ""}},
+              {}},
+        Shape{"Apple's labels",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\nitem1.TEL:1\r\n"
+              "item1.X-ABLabel:_$!<Main>!$_\r\nitem2.TEL:2\r\nitem2.X-ABLabel:_$!<Home>!$_\r\n"
+              "item3.TEL:3\r\nitem3.X-ABLabel:_$!<WorkFAX>!$_\r\nitem4.TEL:4\r\n"
+              "item4.X-ABLabel:_$!<Other>!$_\r\nEND:VCARD\r\n",
+              {{"Anna", "1", "2", "", "", "3"}},
+              {"4 contact \"Anna\": number \"1\" (main) stored as Mobile",
+               "10 contact \"Anna\": number \"4\" (other) dropped: Mobile and Tel are taken"}},
+        Shape{"UTF-16 vCard",
+              ContactFormat::VCard,
+              utf16BigEndian(u"BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Анна\r\nEND:VCARD\r\n"),
+              {{"Анна", "", "", "", "", ""}},
+              {}},
+        Shape{"an Exchange path before the address",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\nEMAIL:/o=ExchangeLabs/cn=anna\r\n"
+              "EMAIL:anna@example.com\r\nEND:VCARD\r\n",
+              {{"Anna", "", "", "anna@example.com", "", ""}},
+              {"4 contact \"Anna\": E_mail: kept \"anna@example.com\", dropped "
+               "\"/o=ExchangeLabs/cn=anna\""}},
+        Shape{"invisible marks",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:\u200FАнна\u200E\r\n"
+              "TEL;TYPE=cell:\u202A+7 916\u202C\u200B\r\nEND:VCARD\r\n",
+              {{"Анна", "+7 916", "", "", "", ""}},
+              {}},
+        Shape{"cards without a name",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nN:;;;;\r\nORG:Romashka;Sales\r\nNICKNAME:Roma\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nNICKNAME:Roma\r\nEMAIL:r@x\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nEMAIL:r@x\r\nTEL;TYPE=cell:1\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nTEL;TYPE=work:2\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nNOTE:nothing else\r\nEND:VCARD\r\n",
+              {{"Romashka", "", "", "", "", ""},
+               {"Roma", "", "", "r@x", "", ""},
+               {"r@x", "1", "", "r@x", "", ""},
+               {"2", "2", "", "", "", ""}},
+              {"1 contact \"Romashka\": no name; named by its organization",
+               "6 contact \"Roma\": no name; named by its nickname",
+               "10 contact \"r@x\": no name; named by its e-mail",
+               "14 contact \"2\": no name; named by its number",
+               "15 contact \"2\": number \"2\" (work) stored as Mobile",
+               "17 contact 5 has no name, organization, nickname, e-mail or number; left out"}},
+        Shape{"a name from its parts",
+              ContactFormat::Csv,
+              "First Name,Middle Name,Last Name\r\nAnna,M.,Li\r\n",
+              {{"Anna M. Li", "", "", "", "", ""}},
+              {}},
+        Shape{"a short row",
+              ContactFormat::Csv,
+              "Name,Mobile,Tel\r\nAnna,1,2\r\nBob\r\n",
+              {{"Anna", "1", "2", "", "", ""}, {"Bob", "", "", "", "", ""}},
+              {}},
+        Shape{"a photo that lost its indentation",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Boris\r\nPHOTO;ENCODING=BASE64;JPEG:/9j/4AAQ\r\n"
+              "2wBDAAMCAgMCAgMD\r\nAwMEAwMEBQgFBQQE\r\nTEL;CELL:1\r\nEND:VCARD\r\n",
+              {{"Boris", "1", "", "", "", ""}},
+              {"5 contact \"Boris\": lines 5-6 cannot be read (no ':' between a property's "
+               "name and value); skipped"}}),
+    [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace
 }  // namespace mirvane
