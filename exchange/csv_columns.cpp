@@ -22,46 +22,24 @@ struct KnownColumn {
 // order their values are preferred where two fill one field: a home fax
 // before a business fax, whichever of them the export writes first.
 constexpr std::array<KnownColumn, 41> kMailColumns = {{
-    {"Display Name", Holds::FullName},
-    {"Full Name", Holds::FullName},
-    {"First Name", Holds::GivenName},
-    {"Given Name", Holds::GivenName},
-    {"Middle Name", Holds::MiddleName},
-    {"Additional Name", Holds::MiddleName},
-    {"Last Name", Holds::FamilyName},
-    {"Family Name", Holds::FamilyName},
-    {"Nickname", Holds::Nickname},
-    {"Company", Holds::Company},
-    {"Organization", Holds::Company},
-    {"Organisation", Holds::Company},
-    {"Organization Name", Holds::Company},
-    {"Organization 1 - Name", Holds::Company},
-    {"Mobile Phone", Holds::Phone, Field::Mobile},
-    {"Mobile Number", Holds::Phone, Field::Mobile},
-    {"Home Phone", Holds::Phone, Field::Tel},
-    {"Home Phone 2", Holds::Phone, Field::Tel},
-    {"Home Fax", Holds::Phone, Field::Fax},
-    {"Fax Number", Holds::Phone, Field::Fax},
-    {"Business Fax", Holds::Phone, Field::Fax},
-    {"Other Fax", Holds::Phone, Field::Fax},
-    {"Primary Phone", Holds::Phone},
-    {"Business Phone", Holds::Phone},
-    {"Business Phone 2", Holds::Phone},
-    {"Company Main Phone", Holds::Phone},
-    {"Work Phone", Holds::Phone},
-    {"Other Phone", Holds::Phone},
-    {"Car Phone", Holds::Phone},
-    {"Radio Phone", Holds::Phone},
-    {"Callback", Holds::Phone},
-    {"Assistant's Phone", Holds::Phone},
-    {"ISDN", Holds::Phone},
-    {"TTY/TDD Phone", Holds::Phone},
-    {"Pager", Holds::Phone},
-    {"Pager Number", Holds::Phone},
-    {"E-mail Address", Holds::Email},
-    {"E-mail 2 Address", Holds::Email},
-    {"E-mail 3 Address", Holds::Email},
-    {"Primary Email", Holds::Email},
+    {"Display Name", Holds::FullName}, {"Full Name", Holds::FullName},
+    {"First Name", Holds::GivenName}, {"Given Name", Holds::GivenName},
+    {"Middle Name", Holds::MiddleName}, {"Additional Name", Holds::MiddleName},
+    {"Last Name", Holds::FamilyName}, {"Family Name", Holds::FamilyName},
+    {"Nickname", Holds::Nickname}, {"Company", Holds::Company}, {"Organization", Holds::Company},
+    {"Organisation", Holds::Company}, {"Organization Name", Holds::Company},
+    {"Organization 1 - Name", Holds::Company}, {"Mobile Phone", Holds::Phone, Field::Mobile},
+    {"Mobile Number", Holds::Phone, Field::Mobile}, {"Home Phone", Holds::Phone, Field::Tel},
+    {"Home Phone 2", Holds::Phone, Field::Tel}, {"Home Fax", Holds::Phone, Field::Fax},
+    {"Fax Number", Holds::Phone, Field::Fax}, {"Business Fax", Holds::Phone, Field::Fax},
+    {"Other Fax", Holds::Phone, Field::Fax}, {"Primary Phone", Holds::Phone},
+    {"Business Phone", Holds::Phone}, {"Business Phone 2", Holds::Phone},
+    {"Company Main Phone", Holds::Phone}, {"Work Phone", Holds::Phone},
+    {"Other Phone", Holds::Phone}, {"Car Phone", Holds::Phone}, {"Radio Phone", Holds::Phone},
+    {"Callback", Holds::Phone}, {"Assistant's Phone", Holds::Phone}, {"ISDN", Holds::Phone},
+    {"TTY/TDD Phone", Holds::Phone}, {"Pager", Holds::Phone}, {"Pager Number", Holds::Phone},
+    {"E-mail Address", Holds::Email}, {"E-mail 2 Address", Holds::Email},
+    {"E-mail 3 Address", Holds::Email}, {"Primary Email", Holds::Email},
     {"Secondary Email", Holds::Email},
 }};
 
@@ -79,22 +57,10 @@ bool namesContact(Holds holds) {
 }
 
 Column ownColumn(Field field) {
-  Column column;
-  switch (field) {
-    case Field::Name:
-      column.holds = Holds::FullName;
-      break;
-    case Field::E_mail:
-      column.holds = Holds::Email;
-      break;
-    case Field::QQ:
-      column.holds = Holds::Messenger;
-      break;
-    default:
-      column.holds = Holds::Phone;
-      column.field = field;
-  }
-  return column;
+  if (field == Field::Name) return {Holds::FullName};
+  if (field == Field::E_mail) return {Holds::Email};
+  if (field == Field::QQ) return {Holds::Messenger};
+  return {Holds::Phone, "", field};
 }
 
 struct GooglePart {

@@ -59,11 +59,6 @@ void RecordDraft::addOtherNumber(OtherNumber number) {
 
 void RecordDraft::note(int line, std::string text) { notes_.push_back({line, std::move(text)}); }
 
-std::string RecordDraft::nameSoFar() const {
-  const std::vector<Candidate>& names = candidates_[0].empty() ? namesFromParts_ : candidates_[0];
-  return names.empty() ? std::string() : names.front().value;
-}
-
 std::string RecordDraft::choose(Field field, const std::vector<Candidate>& all) {
   if (all.empty()) return {};
   auto kept = std::min_element(all.begin(), all.end(), [field](const auto& a, const auto& b) {

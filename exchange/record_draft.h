@@ -38,9 +38,6 @@ class RecordDraft {
   // A warning about the contact; its label goes before the text.
   void note(int line, std::string text);
 
-  // The name read so far, for a contact that is left out.
-  std::string nameSoFar() const;
-
   // Gives the sink the warnings about the contact, then the record.
   void finish(int ordinal, ReadSink& sink);
 

@@ -22,12 +22,6 @@ namespace {
 constexpr std::array<std::string_view, 3> kVersions = {"2.1", "3.0", "4.0"};
 constexpr int kNoPreference = INT_MAX;
 
-// A fault that leaves one card out and lets reading go on after it.
-struct BrokenCard {
-  int line;
-  std::string what;
-};
-
 int rankOf(const ContentLine& line) {
   for (const std::string& pref : line.parameter("PREF")) {
     int rank = 0;
@@ -84,13 +78,13 @@ class Card {
  public:
   Card(int line, TextDecoder& decoder) : draft_(line), decoder_(decoder) {}
   int begin() const { return draft_.line(); }
-  std::string nameSoFar() const { return draft_.nameSoFar(); }
+  void note(int line, std::string text) { draft_.note(line, std::move(text)); }
 
   void take(const ContentLine& line) {
     sayUnreadable();
     const std::string& name = line.name;
     if (name == "VERSION") {
-      checkVersion(line);
+      takeVersion(line);
     } else if (is(line, Field::Name)) {
       draft_.offer(Field::Name, text(line), rankOf(line), line.line);
     } else if (name == kNamePartsProperty) {
@@ -147,10 +141,11 @@ class Card {
     int rank;
   };
 
-  void checkVersion(const ContentLine& line) {
+  // A version this reader does not know is read as the others are.
+  void takeVersion(const ContentLine& line) {
     if (std::find(kVersions.begin(), kVersions.end(), line.value) == kVersions.end())
-      throw BrokenCard{line.line, "vCard version " + quotedText(line.value) +
-                                      " is not one of 2.1, 3.0 and 4.0"};
+      skip(FormatError(line.line, "vCard version " + quotedText(line.value) +
+                                      " is not one of 2.1, 3.0 and 4.0"));
     version21_ = line.value == kVersions[0];
   }
 
@@ -202,9 +197,8 @@ class Card {
   UnreadableLines unreadable_;
 };
 
-// Reads card after card. A card with a bad version is left out with a
-// warning, and reading goes on at the next BEGIN:VCARD; only a file of
-// which no card can be read is refused.
+// Reads card after card; a card cut short keeps what it has, with a
+// warning. Only text that does not begin as a vCard file is refused.
 class CardReader {
  public:
   CardReader(TextEncoding encoding, ReadSink& sink) : decoder_(encoding, sink), sink_(sink) {}
@@ -220,8 +214,6 @@ class CardReader {
       readInCard(logical);
     } else if (outside_ == Outside::FileStart) {
       throw FormatError(logical.line, "expected BEGIN:VCARD");
-    } else if (outside_ == Outside::InBrokenCard) {
-      if (isBoundary(logical.text, "end")) outside_ = Outside::Text;
     } else if (outside_ == Outside::Text) {
       sink_.warn({logical.line, "text outside a card; passed over"});
       outside_ = Outside::SaidText;
@@ -230,49 +222,26 @@ class CardReader {
 
   void finish() {
     if (card_) finishCard(card_->begin(), "no END:VCARD before the end of the file");
-    if (cards_ == 0 && firstFault_) throw FormatError(firstFault_->line, firstFault_->what);
   }
 
  private:
   // Where a line outside a card stands.
-  enum class Outside { FileStart, InBrokenCard, Text, SaidText };
+  enum class Outside { FileStart, Text, SaidText };
 
   void readInCard(const LogicalLine& logical) {
-    if (isBoundary(logical.text, "end")) {
-      finishCard(0, {});
-      return;
-    }
+    if (isBoundary(logical.text, "end")) return finishCard(0, {});
     ContentLine line;
     try {
       line = parseContentLine(logical);
     } catch (const FormatError& fault) {
-      card_->skip(fault);
-      return;
+      return card_->skip(fault);
     }
-    try {
-      card_->take(line);
-    } catch (const BrokenCard& fault) {
-      leaveOut(fault);
-      outside_ = Outside::InBrokenCard;
-    }
+    card_->take(line);
   }
 
-  // A card cut short keeps what it has, with a warning at `line`.
-  void finishCard(int line, const std::string& fault) {
-    if (!fault.empty()) sink_.warn({line, contactLabelSoFar() + ": " + fault});
+  void finishCard(int line, std::string fault) {
+    if (!fault.empty()) card_->note(line, std::move(fault));
     card_->finish(++cards_, sink_);
-    card_.reset();
-  }
-
-  std::string contactLabelSoFar() const {
-    std::string name = card_->nameSoFar();
-    return name.empty() ? "the card of line " + std::to_string(card_->begin())
-                        : contactLabel(name, 0);
-  }
-
-  void leaveOut(const BrokenCard& fault) {
-    sink_.warn({fault.line, contactLabelSoFar() + ": " + fault.what + "; left out"});
-    if (!firstFault_) firstFault_ = fault;
     card_.reset();
   }
 
@@ -281,7 +250,6 @@ class CardReader {
   std::optional<Card> card_;
   int cards_ = 0;
   Outside outside_ = Outside::FileStart;
-  std::optional<BrokenCard> firstFault_;
 };
 
 }  // namespace

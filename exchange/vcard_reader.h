@@ -11,10 +11,9 @@ namespace mirvane {
 // or TYPE=pref), else the first, and warns of the others. A TEL whose
 // types name no field goes to the record's other numbers with its label.
 // Other properties that no field maps to are passed over. A line that
-// cannot be read is skipped with a warning; a card with a bad version is
-// left out and reading goes on at the next card. Throws FormatError for
-// text that is not a vCard file, one of which no card can be read, and a
-// value that is not UTF-8 where UTF-8 is certain.
+// cannot be read is skipped with a warning, and a card cut short keeps
+// what it has. Throws FormatError for text that does not begin as a vCard
+// file, and a value that is not UTF-8 where UTF-8 is certain.
 void readVCards(std::string_view bytes, TextEncoding encoding, ReadSink& sink);
 
 }  // namespace mirvane

@@ -91,10 +91,9 @@ class Messages(ToolTest):
                    "mirvane-convert: %s: Read beyond end of file" % short)
         self.fails(2, ["--from", "bin", "-", "--to", "csv", "-"],
                    "mirvane-convert: <stdin>: Read beyond end of file", stdin=b"x" * 100)
-        broken = self.write("broken.vcf", "BEGIN:VCARD\r\nVERSION:9\r\nEND:VCARD\r\n")
+        broken = self.write("broken.vcf", "Name,Mobile\r\nAnna,1\r\n")
         self.fails(2, [broken, self.path("o.bin")],
-                   "mirvane-convert: %s:2: vCard version \"9\" is not one of 2.1, 3.0 and 4.0"
-                   % broken)
+                   "mirvane-convert: %s:1: expected BEGIN:VCARD" % broken)
         self.fails(2, ["--from", "csv", "-", "--to", "bin", "-"],
                    "mirvane-convert: <stdin>:2: 2 fields where the header has 1",
                    stdin=b"Name\r\nA,B\r\n")

@@ -100,8 +100,7 @@ TEST(VCardReader, EmptyInputHasNoCards) {
   EXPECT_TRUE(readVCards("\r\n\r\n").records.empty());
 }
 
-// Only a file of which no card can be read is refused, with the first
-// card's fault.
+// Only text that does not begin as a vCard file is refused.
 class BrokenVCard : public ::testing::TestWithParam<BrokenInput> {};
 
 TEST_P(BrokenVCard, IsRefusedWithItsLine) {
@@ -112,12 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenVCard,
     ::testing::Values(
         BrokenInput{"not a vCard", "Name,Mobile\r\n", 1, "expected BEGIN:VCARD"},
-        BrokenInput{"version", "BEGIN:VCARD\r\nVERSION:5.0\r\nEND:VCARD\r\n", 2,
-                    "vCard version \"5.0\" is not one of 2.1, 3.0 and 4.0"},
-        BrokenInput{"every card broken",
-                    fileOf({"BEGIN:VCARD", "VERSION:8", "END:VCARD", "BEGIN:VCARD", "VERSION:9",
-                            "END:VCARD"}),
-                    2, "vCard version \"8\" is not one of 2.1, 3.0 and 4.0"}),
+        BrokenInput{"end without begin", "\r\nEND:VCARD\r\n", 2, "expected BEGIN:VCARD"}),
     [](const auto& info) { return caseName(info.param.what); });
 
 // Cards in the shapes that phones and services export (content made up):
@@ -250,12 +244,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"BEGIN:VCARD", "FN:Anna", "END:VCARD", "BEGIN:VCARD", "FN:Boris"},
                     {"Anna", "Boris"},
                     {"4 contact \"Boris\": no END:VCARD before the end of the file"}},
-        SkippedCard{"an unknown version, before any name",
+        SkippedCard{"an unknown version",
                     {"BEGIN:VCARD", "VERSION:5.0", "FN:Anna", "END:VCARD", "BEGIN:VCARD",
                      "FN:Boris", "END:VCARD"},
-                    {"Boris"},
-                    {"2 the card of line 1: vCard version \"5.0\" is not one of 2.1, 3.0 and 4.0; "
-                     "left out"}},
+                    {"Anna", "Boris"},
+                    {"2 contact \"Anna\": line 2 cannot be read (vCard version \"5.0\" is not one "
+                     "of 2.1, 3.0 and 4.0); skipped"}},
         SkippedCard{"an open quote",
                     {"BEGIN:VCARD", "FN:Anna", "TEL;TYPE=\"cell:1", "END:VCARD", "BEGIN:VCARD",
                      "FN:Boris", "END:VCARD"},
