@@ -2,10 +2,35 @@
 
 #include <algorithm>
 
+#include "exchange/ascii_case.h"
+#include "exchange/mapping.h"
+
 namespace mirvane {
 namespace {
 
 constexpr std::string_view kEscapes21 = "\\;:,";
+
+int hexValue(char c) {
+  if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+  std::size_t at = kHexDigits.find(c);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+bool isUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+         c == '.' || c == '_' || c == '~';
+}
+
+// 2.1's backslash counts only before "\", ";", ":" and ",".
+std::string unescapeComponent21(std::string_view text) {
+  std::string plain;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool escape = text[i] == '\\' && i + 1 < text.size() &&
+                  kEscapes21.find(text[i + 1]) != std::string_view::npos;
+    plain.push_back(text[escape ? ++i : i]);
+  }
+  return plain;
+}
 
 const Escape* escapeWhere(char Escape::*member, char c) {
   auto it = std::find_if(kEscapes.begin(), kEscapes.end(),
@@ -47,21 +72,6 @@ std::string unescapeText(std::string_view text) {
   return plain;
 }
 
-std::vector<std::string> splitComponents(std::string_view text) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\') {
-      ++i;
-    } else if (text[i] == ';') {
-      parts.push_back(unescapeText(text.substr(start, i - start)));
-      start = i + 1;
-    }
-  }
-  parts.push_back(unescapeText(text.substr(start)));
-  return parts;
-}
-
 std::string escapeComponent21(std::string_view text) {
   std::string escaped;
   for (char c : text) {
@@ -71,20 +81,56 @@ std::string escapeComponent21(std::string_view text) {
   return escaped;
 }
 
-std::vector<std::string> splitComponents21(std::string_view text) {
-  std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    bool escape = text[i] == '\\' && i + 1 < text.size() &&
-                  kEscapes21.find(text[i + 1]) != std::string_view::npos;
-    if (escape) {
-      parts.back().push_back(text[++i]);
-    } else if (text[i] == ';') {
-      parts.emplace_back();
-    } else {
-      parts.back().push_back(text[i]);
+std::vector<std::string> splitComponents(std::string_view text, bool version21) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i + 1 < text.size() && text[i] == '\\') {
+      ++i;
+      continue;
     }
+    if (i < text.size() && text[i] != ';') continue;
+    std::string_view part = text.substr(start, i - start);
+    parts.push_back(version21 ? unescapeComponent21(part) : unescapeText(part));
+    start = i + 1;
   }
   return parts;
+}
+
+std::string decodeHexEscapes(std::string_view text, char marker) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bool room = i + 2 < text.size();
+    int high = room ? hexValue(text[i + 1]) : -1;
+    int low = room ? hexValue(text[i + 2]) : -1;
+    if (text[i] == marker && high >= 0 && low >= 0) {
+      decoded.push_back(static_cast<char>(high * 16 + low));
+      i += 2;
+    } else {
+      decoded.push_back(text[i]);
+    }
+  }
+  return decoded;
+}
+
+std::string messengerUri(std::string_view number) {
+  std::string uri(kMessengerScheme);
+  for (unsigned char c : number) {
+    if (isUnreserved(c)) {
+      uri.push_back(static_cast<char>(c));
+    } else {
+      uri.push_back('%');
+      uri.push_back(kHexDigits[c >> 4]);
+      uri.push_back(kHexDigits[c & 0xF]);
+    }
+  }
+  return uri;
+}
+
+std::optional<std::string> messengerNumber(std::string_view uri) {
+  if (!startsWithIgnoringCase(uri, kMessengerScheme)) return std::nullopt;
+  return decodeHexEscapes(uri.substr(kMessengerScheme.size()), '%');
 }
 
 }  // namespace mirvane

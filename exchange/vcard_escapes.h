@@ -1,9 +1,11 @@
-// vCard's backslash escapes for text values, both ways. vCard has none for
-// a carriage return; "\r" stands for it here, which other readers keep as
-// it is.
+// The escapes of vCard values: backslash escapes of text, the hex escapes
+// of quoted-printable ("=41") and of URIs ("%41"), and the messenger number
+// as an IMPP address. vCard has no backslash escape for a carriage return;
+// "\r" stands for it here, which other readers keep as it is.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,25 +18,34 @@ struct Escape {
 };
 
 constexpr std::array<Escape, 5> kEscapes = {{
-    {'\\', '\\'},
-    {',', ','},
-    {';', ';'},
-    {'\n', 'n'},
-    {'\r', 'r'},
+    {'\\', '\\'}, {',', ','}, {';', ';'}, {'\n', 'n'}, {'\r', 'r'},
 }};
+
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 
 std::string escapeText(std::string_view text);
 
 // Also takes "\N" for a line feed; an unknown escape stays as it is.
 std::string unescapeText(std::string_view text);
 
-// Splits at the semicolons that are not escaped, each part unescaped.
-std::vector<std::string> splitComponents(std::string_view text);
-
 // vCard 2.1 knows escapes only in compound values such as N, and only a
 // backslash before "\", ";", ":" and ",", as Android writes and reads
 // them; its other values stand as they are, commas and backslashes too.
 std::string escapeComponent21(std::string_view text);
-std::vector<std::string> splitComponents21(std::string_view text);
+
+// Splits a compound value such as N at the semicolons that are not
+// escaped, each part unescaped by its version's rules.
+std::vector<std::string> splitComponents(std::string_view text, bool version21);
+
+// Replaces each marker followed by two hex digits (either case) with its
+// byte; a marker without them stays as it is.
+std::string decodeHexEscapes(std::string_view text, char marker);
+
+// "icq:" and the number with everything but letters, digits and "-._~"
+// percent-encoded, so that any text survives as an address.
+std::string messengerUri(std::string_view number);
+
+// The number of an "icq:" address (any case), or nothing for another one.
+std::optional<std::string> messengerNumber(std::string_view uri);
 
 }  // namespace mirvane

@@ -6,7 +6,7 @@
 #include "book/code_page.h"
 #include "book/utf8.h"
 #include "exchange/ascii_case.h"
-#include "exchange/hex_escapes.h"
+#include "exchange/vcard_escapes.h"
 
 namespace mirvane {
 namespace {

@@ -11,7 +11,6 @@
 #include "exchange/ascii_case.h"
 #include "exchange/labels.h"
 #include "exchange/mapping.h"
-#include "exchange/messenger_uri.h"
 #include "exchange/record_draft.h"
 #include "exchange/vcard_escapes.h"
 #include "exchange/vcard_lines.h"
@@ -89,7 +88,7 @@ class Card {
       draft_.offer(Field::Name, text(line), rankOf(line), line.line);
     } else if (name == kNamePartsProperty) {
       std::string value = decoded(line);
-      std::vector<std::string> parts = version21_ ? splitComponents21(value) : splitComponents(value);
+      std::vector<std::string> parts = splitComponents(value, version21_);
       parts.resize(std::max<std::size_t>(parts.size(), 3));
       draft_.offerNameParts(parts[1], parts[2], parts[0], rankOf(line), line.line);
     } else if (is(line, Field::Mobile)) {
@@ -105,7 +104,7 @@ class Card {
     } else if (name == kOrganizationProperty) {
       std::string value = decoded(line);
       draft_.offerStandIn(StandIn::Organization,
-                          (version21_ ? splitComponents21(value) : splitComponents(value))[0]);
+                          splitComponents(value, version21_)[0]);
     } else if (name == kNicknameProperty) {
       draft_.offerStandIn(StandIn::Nickname, text(line));
     }

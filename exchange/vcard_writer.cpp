@@ -3,9 +3,8 @@
 #include "book/utf8.h"
 #include "exchange/ascii_case.h"
 #include "exchange/book_records.h"
-#include "exchange/hex_escapes.h"
+#include "exchange/vcard_escapes.h"
 #include "exchange/mapping.h"
-#include "exchange/messenger_uri.h"
 #include "exchange/vcard_escapes.h"
 
 namespace mirvane {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exchange/hex_escapes.h"
+#include "exchange/vcard_escapes.h"
 #include "exchange/text_encoding.h"
 #include "exchange/vcard_escapes.h"
 #include "tests/book/book_builder.h"
