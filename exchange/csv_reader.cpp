@@ -88,23 +88,20 @@ class Contact {
   }
 
   // Our own header's cells are taken as they are; a mail service's may
-  // hold several values.
+  // hold several values, which compete as values of separate columns do.
   void takeValue(const Column& column, const std::string& cell) {
-    std::vector<std::string> values = header_.mailService ? multiValues(cell)
-                                                          : std::vector<std::string>{cell};
-    if (values.empty()) return;
-    for (std::size_t i = 1; i < values.size(); ++i)
-      draft_.note(row_.line, column.name + ": kept " + quotedText(values[0]) + ", dropped " +
-                                 quotedText(values[i]));
     Type type = column.typeColumn < 0 ? Type{column.name}
                                       : typeOf(row_.cells[column.typeColumn]);
     std::optional<Field> field = column.holds == Holds::Email ? Field::E_mail
                                  : column.typeColumn < 0      ? column.field
                                                               : fieldOfLabel(type.label);
-    if (field)
-      draft_.offer(*field, values[0], column.rank + (type.primary ? 0 : kNotPrimary), row_.line);
-    else
-      draft_.addOtherNumber({row_.line, std::move(values[0]), std::move(type.label)});
+    int rank = column.rank + (type.primary ? 0 : kNotPrimary);
+    for (std::string& value : header_.mailService ? multiValues(cell) : std::vector{cell}) {
+      if (field)
+        draft_.offer(*field, value, rank, row_.line);
+      else
+        draft_.addOtherNumber({row_.line, std::move(value), type.label});
+    }
   }
 
   const std::string& part(Holds holds) const { return names_[static_cast<std::size_t>(holds)]; }

@@ -29,8 +29,6 @@ bool unlikelyAddress(Field field, const std::string& value) {
   return field == Field::E_mail && value.find('@') == std::string::npos;
 }
 
-constexpr std::array<std::string_view, 2> kStandInNames = {"organization", "nickname"};
-
 }  // namespace
 
 void RecordDraft::add(std::vector<Candidate>& to, std::string_view value, int rank, int line) {
@@ -75,21 +73,17 @@ std::string RecordDraft::choose(Field field, const std::vector<Candidate>& all) 
 // A contact without a name is shown by phones under its organization,
 // nickname, e-mail or number, in that order.
 std::string RecordDraft::standInName(const Record& record) {
-  for (std::size_t i = 0; i < standIns_.size(); ++i) {
-    if (blank(standIns_[i])) continue;
-    note(line_, "no name; named by its " + std::string(kStandInNames[i]));
-    return standIns_[i];
-  }
-  for (Field field : {Field::E_mail, Field::Mobile, Field::Tel, Field::Fax}) {
-    const std::string& text = record.fields[static_cast<std::size_t>(field)];
+  auto field = [&](Field f) -> std::string_view { return record.fields[static_cast<std::size_t>(f)]; };
+  const std::pair<std::string_view, std::string_view> standIns[] = {
+      {"organization", standIns_[0]}, {"nickname", standIns_[1]}, {"e-mail", field(Field::E_mail)},
+      {"number", field(Field::Mobile)}, {"number", field(Field::Tel)}, {"number", field(Field::Fax)},
+      {"number", otherNumbers_.empty() ? std::string_view() : otherNumbers_.front().text}};
+  for (auto [what, text] : standIns) {
     if (blank(text)) continue;
-    note(line_, field == Field::E_mail ? "no name; named by its e-mail"
-                                       : "no name; named by its number");
-    return text;
+    note(line_, "no name; named by its " + std::string(what));
+    return std::string(text);
   }
-  if (otherNumbers_.empty()) return {};
-  note(line_, "no name; named by its number");
-  return otherNumbers_.front().text;
+  return {};
 }
 
 void RecordDraft::finish(int ordinal, ReadSink& sink) {

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
              {6, {"Ольга", "+7 900 000-77-02", "", "", "", "8 495 000-77-03"}},
              {7, {"Дача Ковалёвых", "", "", "", "", ""},
               {{7, "8 496 000-00-03", "Дача"}, {7, "8 496 000-00-04", ""}}}},
-            {{2, "contact \"Анна Петрова\": Phone 1 - Value: kept \"+7 900 000-11-22\", "
+            {{2, "contact \"Анна Петрова\": Mobile: kept \"+7 900 000-11-22\", "
                  "dropped \"+7 900 000-11-23\""},
              {2, "contact \"Анна Петрова\": E_mail: kept \"anna@example.com\", "
                  "dropped \"anna.p@example.org\""},
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                "+7 495 000-44-55"}},
              {3, {"Сосед", "", "", "", "", ""}, {{3, "+7 903 000-66-77", "Other"}}},
              {4, {"noname@example.com", "", "", "noname@example.com", "", ""}}},
-            {{2, "contact \"Мария Соколова\": E-mail 1 - Value: kept \"maria@example.com\", "
+            {{2, "contact \"Мария Соколова\": E_mail: kept \"maria@example.com\", "
                  "dropped \"m.sokolova@example.net\""},
              {3, "contact \"Сосед\": no name; named by its nickname"},
              {4, "contact \"noname@example.com\": no name; named by its e-mail"}}},
