@@ -13,18 +13,11 @@
 
 namespace mirvane {
 
+// What a column holds; Type is Google's "Phone 1 - Type" or "- Label"
+// beside "Phone 1 - Value".
 enum class Holds {
-  Nothing,
-  FullName,
-  GivenName,
-  MiddleName,
-  FamilyName,
-  Nickname,
-  Company,
-  Messenger,
-  Phone,
-  Email,
-  Type,  // Google's "Phone 1 - Type" or "- Label" beside "Phone 1 - Value"
+  Nothing, FullName, GivenName, MiddleName, FamilyName, Nickname, Company, Messenger, Phone, Email,
+  Type
 };
 
 struct Column {

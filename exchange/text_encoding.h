@@ -11,10 +11,6 @@ namespace mirvane {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-// The offset of the first byte that is not part of a well-formed UTF-8
-// sequence, or npos for valid text.
-std::size_t firstNonUtf8(std::string_view text);
-
 // The file's text without a leading byte order mark. UTF-16, which needs
 // its mark, is made UTF-8 in `storage` and `encoding` becomes Utf8.
 // Throws FormatError for UTF-16 that is malformed or has no mark.

@@ -83,21 +83,10 @@ void appendLine(std::string_view head, std::string_view value, VCardVersion vers
   }
 }
 
-std::string_view versionLine(VCardVersion version) {
-  switch (version) {
-    case VCardVersion::V21:
-      return "VERSION:2.1\r\n";
-    case VCardVersion::V3:
-      return "VERSION:3.0\r\n";
-    case VCardVersion::V4:
-      return "VERSION:4.0\r\n";
-  }
-  return {};
-}
-
 void writeCard(const FieldTexts& texts, VCardVersion version, std::string& out) {
   out += "BEGIN:VCARD\r\n";
-  out += versionLine(version);
+  constexpr std::string_view kVersions[] = {"2.1", "3.0", "4.0"};
+  out.append("VERSION:").append(kVersions[static_cast<int>(version)]).append("\r\n");
   const std::string& name = texts[0];
   appendLine("FN", valueOf(Field::Name, name, version), version, out);
   const bool v21 = version == VCardVersion::V21;

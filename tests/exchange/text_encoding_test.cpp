@@ -1,5 +1,7 @@
 #include "exchange/text_encoding.h"
 
+#include "book/utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "exchange/vcard_escapes.h"
-#include "exchange/text_encoding.h"
+#include "book/utf8.h"
 #include "exchange/vcard_escapes.h"
 #include "tests/book/book_builder.h"
 #include "tests/exchange/sample_books.h"
