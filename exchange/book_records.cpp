@@ -100,30 +100,39 @@ FieldTexts recordTexts(const PhoneBook& book, int slot) {
 
 bool hasName(const Record& record) { return !trimmed(utf8ToCodePage(record.fields[0])).empty(); }
 
-void BookFiller::add(const Record& record, int ordinal, std::vector<Warning>& warnings) {
-  if (!hasName(record)) {
-    warnings.push_back({record.line, contactLabel("", ordinal) +
-                                         " has no name, organization, nickname, e-mail or number; left out"});
-    return;
-  }
-  storeRecord(record, ordinal, book_, warnings);
+void BookFiller::take(Record record) {
+  ++ordinal_;
+  const bool named = hasName(record);
+  if (named && ++found_ > kSlotCount) return;
+  if (!named && !book_.full())
+    warnings_.push_back({record.line, contactLabel("", ordinal_) + " has no name, organization, "
+                                                                  "nickname, e-mail or number; left out"});
+  if (!named) return;
+  storeRecord(record, ordinal_, book_, warnings_);
   lines_.push_back(record.line);
   ++book_.NextNo;
 }
 
+void BookFiller::warn(Warning warning) {
+  if (!book_.full()) warnings_.push_back(std::move(warning));
+}
+
 // The window's modify and delete find a contact by its stored name, so
 // contacts that share one are named once, at the first that repeats it.
-void BookFiller::finish(std::vector<Warning>& warnings) const {
+std::vector<Warning> BookFiller::finish() {
   std::map<std::string_view, std::vector<int>> slotsByName;
   for (int slot = 1; slot < book_.NextNo; ++slot)
     slotsByName[fieldText(book_, slot, Field::Name)].push_back(slot);
   for (const auto& [name, slots] : slotsByName) {
     if (slots.size() < 2) continue;
-    warnings.push_back({lines_[static_cast<std::size_t>(slots[1] - 1)],
-                        std::to_string(slots.size()) + " contacts are named " +
-                            quotedText(codePageToUtf8(name)) +
-                            "; the window's modify and delete act on each of them"});
+    warnings_.push_back({lines_[static_cast<std::size_t>(slots[1] - 1)],
+                         std::to_string(slots.size()) + " contacts are named " +
+                             quotedText(codePageToUtf8(name)) +
+                             "; the window's modify and delete act on each of them"});
   }
+  std::stable_sort(warnings_.begin(), warnings_.end(),
+                   [](const Warning& a, const Warning& b) { return a.line < b.line; });
+  return std::move(warnings_);
 }
 
 }  // namespace mirvane

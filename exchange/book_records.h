@@ -26,24 +26,31 @@ FieldTexts recordTexts(const PhoneBook& book, int slot);
 // only such records take a slot.
 bool hasName(const Record& record);
 
-// Fills a book, one record after another, each text stored as the open
+// Fills a book from what a reader finds, each text stored as the open
 // command stores it: trimmed and cut to its field. A number too long for
 // its field drops its blanks, brackets, dashes and dots before it is cut.
 // Each other number takes the first empty of Mobile and Tel. It warns of
 // each character the code page lacks, each text cut, each other number
 // placed or dropped, each record with no name, which is left out, and at
-// the end each name that several contacts share.
-class BookFiller {
+// the end each name that several contacts share. Past the 100th named
+// contact, contacts are only counted and what is said of them is left out.
+class BookFiller : public ReadSink {
  public:
   explicit BookFiller(PhoneBook& book) : book_(book) { book_ = PhoneBook{}; }
 
-  // The book must not be full.
-  void add(const Record& record, int ordinal, std::vector<Warning>& warnings);
-  void finish(std::vector<Warning>& warnings) const;
+  void take(Record record) override;
+  void warn(Warning warning) override;
+  int found() const { return found_; }  // named contacts, kept or not
+
+  // The warnings, in line order.
+  std::vector<Warning> finish();
 
  private:
   PhoneBook& book_;
+  std::vector<Warning> warnings_;
   std::vector<int> lines_;  // of the record in each slot
+  int ordinal_ = 0;
+  int found_ = 0;
 };
 
 }  // namespace mirvane

@@ -1,7 +1,5 @@
 #include "tests/exchange/reading.h"
 
-#include <algorithm>
-
 #include "exchange/book_records.h"
 #include "exchange/csv.h"
 #include "exchange/vcard_reader.h"
@@ -32,14 +30,9 @@ ReadResult readCsv(std::string_view text, TextEncoding encoding) {
 }
 
 std::vector<Warning> fillBook(const std::vector<Record>& records, PhoneBook& book) {
-  std::vector<Warning> warnings;
   BookFiller filler(book);
-  for (std::size_t i = 0; i < records.size() && !book.full(); ++i)
-    filler.add(records[i], static_cast<int>(i) + 1, warnings);
-  filler.finish(warnings);
-  std::stable_sort(warnings.begin(), warnings.end(),
-                   [](const Warning& a, const Warning& b) { return a.line < b.line; });
-  return warnings;
+  for (const Record& record : records) filler.take(record);
+  return filler.finish();
 }
 
 }  // namespace mirvane
