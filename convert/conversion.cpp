@@ -12,7 +12,7 @@
 #include "storage/safe_file.h"
 #include "storage/whole_file.h"
 
-namespace mirvane {
+namespace mirvane::converter {
 namespace {
 
 // Failures that end the run, with where they happened.
@@ -129,4 +129,4 @@ ExitStatus convert(const Options& options) {
   return kDone;
 }
 
-}  // namespace mirvane
+}  // namespace mirvane::converter

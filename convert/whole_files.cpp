@@ -10,7 +10,7 @@
 #include "storage/phonebook_file.h"
 #include "storage/whole_file.h"
 
-namespace mirvane {
+namespace mirvane::converter {
 
 std::string readWhole(const std::string& path) {
   if (path == kStandardStream) return readToEnd(STDIN_FILENO);
@@ -28,4 +28,4 @@ void bookFromImage(std::string_view bytes, PhoneBook& book) {
   decodeBook(image, book);
 }
 
-}  // namespace mirvane
+}  // namespace mirvane::converter

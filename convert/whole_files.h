@@ -8,7 +8,7 @@
 
 #include "book/table.h"
 
-namespace mirvane {
+namespace mirvane::converter {
 
 // All bytes of the file, or of standard input for "-". Throws IoError.
 std::string readWhole(const std::string& path);
@@ -20,4 +20,4 @@ void writeStandardOutput(std::string_view bytes);
 // command's rules; fewer bytes than an image fail as a short read.
 void bookFromImage(std::string_view bytes, PhoneBook& book);
 
-}  // namespace mirvane
+}  // namespace mirvane::converter
