@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "convert/whole_files.h"
+#include "convert/input_output.h"
 #include "exchange/book_records.h"
 #include "exchange/csv.h"
 #include "exchange/import.h"

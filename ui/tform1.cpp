@@ -9,11 +9,11 @@
 #include "storage/phonebook_file.h"
 #include "storage/text_export.h"
 #include "storage/whole_file.h"
-#include "ui/code_page.h"
 #include "ui/contact_files.h"
 #include "ui/dialogs.h"
 #include "ui/grid_columns.h"
 #include "ui/import_report.h"
+#include "ui/qt_text.h"
 #include "ui_tform1.h"
 
 namespace mirvane {

@@ -1,4 +1,4 @@
-#include "convert/whole_files.h"
+#include "convert/input_output.h"
 
 #include <unistd.h>
 
