@@ -10,7 +10,9 @@
 
 namespace mirvane::converter {
 
-// All bytes of the file, or of standard input for "-". Throws IoError.
+// All bytes of the file, or of standard input for "-". A pipe or a device
+// is read to its end; a folder is refused as a denied access. Throws
+// IoError, of kind TooLarge past kWholeFileLimit bytes.
 std::string readWhole(const std::string& path);
 
 // Writes all bytes to standard output. Throws IoError.

@@ -127,7 +127,7 @@ void TForm1::openFile(const QString& chosen) {
 void TForm1::openContacts(const std::string& path, const QString& name, ContactFormat format) {
   std::optional<Import> read;
   try {
-    read = importContacts(readWholeFile(path, Readable::RegularOnly), format,
+    read = importContacts(readWholeFile(path), format,
                           {.firstHundred = true, .encoding = TextEncoding::Detect});
   } catch (const FormatError& error) {
     dialogs_.show(*this, errorReport(formatErrorText(name, error)));
