@@ -98,7 +98,13 @@ void TForm1::Button7Click() {
 
 void TForm1::Button4Click() {
   guarded([this] {
-    saveBook(book_, kBookFileName);
+    // Another program, a sync for one, may have written the book since.
+    if (knownFiles_.changedSince(kBookFileName) &&
+        !ask(QStringLiteral("Mirvane.bin was changed by another program since it was opened. "
+                            "Replace it?"),
+             QStringLiteral("Help")))
+      return;
+    knownFiles_.remember(kBookFileName, saveBook(book_, kBookFileName));
     inform(QStringLiteral("Success save"));
   });
 }
@@ -118,7 +124,7 @@ void TForm1::openFile(const QString& chosen) {
     return;
   }
   guarded([this, &path] {
-    openBook(path, book_);
+    knownFiles_.remember(path, openBook(path, book_));
     updateString();
   });
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -28,11 +29,22 @@ struct OtherWrite {
 
 void PrintTo(const OtherWrite& write, std::ostream* out) { *out << write.what; }
 
+// The kernel stamps a change with a clock that ticks a few hundred times a
+// second; a change within the tick of the last one may look the same.
+void waitForTheNextTick(const struct stat& st) {
+  timespec now;
+  do {
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  } while (now.tv_sec < st.st_ctim.tv_sec ||
+           (now.tv_sec == st.st_ctim.tv_sec && now.tv_nsec <= st.st_ctim.tv_nsec));
+}
+
 // Rewrites one byte in place, with the same size and the same modification
 // time, as a careless tool may.
 void sameSizeSameTime(const std::string& path) {
   struct stat before;
   ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  waitForTheNextTick(before);
   std::string bytes = readBytes(path);
   bytes[40] ^= 1;
   int fd = ::open(path.c_str(), O_WRONLY);
