@@ -36,8 +36,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
   connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
   connect(ui->StringGrid1, &StringGrid::selectCell, this, &TForm1::StringGrid1SelectCell);
-  // A file dropped on an edit field opens like one dropped on the window;
-  // dragged text still goes into the field.
+  // A file dropped on an edit field opens like one dropped on the window.
   for (QLineEdit* edit : edits_) edit->installEventFilter(this);
   FormCreate();
 }
@@ -180,7 +179,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-      if (!static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) break;
+      // A link or text is the field's to take, as any line edit takes it.
+      if (!droppableFile(*static_cast<QDropEvent*>(event)->mimeData())) break;
       if (event->type() == QEvent::Drop)
         dropEvent(static_cast<QDropEvent*>(event));
       else
