@@ -321,15 +321,19 @@ TEST_F(FileCommandsTest, ExportReplacesTheReportWhole) {
 }
 
 // Files where users keep them. A pipe, a device or a folder is refused at
-// once; a pipe must never leave the window waiting for a writer.
+// once, whichever kind of file its name promises; a pipe must never leave
+// the window waiting for a writer.
 TEST_F(FileCommandsTest, OpenRefusesWhatIsNoFile) {
   ASSERT_EQ(::mkfifo(at("pipe.bin").c_str(), 0644), 0);
   fs::create_symlink("/dev/null", at("device.bin"));
-  fs::create_directory(at("folder.bin"));
+  fs::create_symlink("pipe.bin", at("pipe.csv"));
+  for (const char* folder : {"folder.bin", "folder.vcf", "folder.CSV"})
+    fs::create_directory(at(folder));
   add(kAnna);
   PhoneBook before = window.book();
 
-  for (const char* chosen : {"pipe.bin", "device.bin", "folder.bin"}) {
+  for (const char* chosen :
+       {"pipe.bin", "device.bin", "folder.bin", "pipe.csv", "folder.vcf", "folder.CSV"}) {
     SCOPED_TRACE(chosen);
     dialogs.shown.clear();
     PipeWriterNearby writer(at("pipe.bin").string());
