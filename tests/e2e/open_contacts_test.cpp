@@ -148,7 +148,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"mail.VCF", "From: someone\r\nSubject: contacts\r\n",
                    "mail.VCF, line 1: expected BEGIN:VCARD."},
         BrokenFile{"sheet.csv", "Name,Mobile\r\n\"Anna,1\r\n",
-                   "sheet.csv, line 2: a quoted field is not closed."}));
+                   "sheet.csv, line 2: a quoted field is not closed."},
+        // A file with no contact at all would empty the book.
+        BrokenFile{"empty.vcf", "", "empty.vcf: holds no contacts."},
+        BrokenFile{"blank.vcf", "\r\n  \r\n\r\n", "blank.vcf: holds no contacts."},
+        BrokenFile{"empty.csv", "", "empty.csv: holds no contacts."},
+        BrokenFile{"header.csv", "Name,Mobile,Tel,E_mail,QQ,Fax\r\n",
+                   "header.csv: holds no contacts."}));
 
 // Drags as a file manager, a browser and an editor make them.
 struct Drag {
