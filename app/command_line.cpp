@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-namespace mirvane {
+namespace mirvane::app {
 
 const char* const kUsage =
     "Usage: mirvane [FILE]\n"
@@ -40,4 +40,4 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   return line;
 }
 
-}  // namespace mirvane
+}  // namespace mirvane::app

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace mirvane {
+// The window program's own names: mirvane-convert has a command line of its
+// own, with names of its own, in mirvane::converter.
+namespace mirvane::app {
 
 enum class Request { Window, Help, Version };
 
@@ -27,4 +29,4 @@ CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 extern const char* const kUsage;
 
-}  // namespace mirvane
+}  // namespace mirvane::app

@@ -21,15 +21,15 @@ std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv + 1, 
 // --help or --version, answered on standard output; nothing for a line
 // that asks for the window or is not understood.
 std::optional<int> answered(int argc, char** argv) {
-  CommandLine line;
+  app::CommandLine line;
   try {
-    line = parseCommandLine(argumentsOf(argc, argv));
-  } catch (const UsageError&) {
+    line = app::parseCommandLine(argumentsOf(argc, argv));
+  } catch (const app::UsageError&) {
     return std::nullopt;
   }
-  if (line.request == Request::Help) std::cout << kUsage;
-  if (line.request == Request::Version) std::cout << "mirvane " MIRVANE_VERSION "\n";
-  if (line.request == Request::Window) return std::nullopt;
+  if (line.request == app::Request::Help) std::cout << app::kUsage;
+  if (line.request == app::Request::Version) std::cout << "mirvane " MIRVANE_VERSION "\n";
+  if (line.request == app::Request::Window) return std::nullopt;
   return 0;
 }
 
@@ -41,10 +41,10 @@ int runMirvane(int& argc, char** argv, const std::function<void(QWidget&)>& befo
   // The application takes Qt's own options (-platform, -style …) out of
   // argv; what is left is ours.
   QApplication app(argc, argv);
-  CommandLine line;
+  app::CommandLine line;
   try {
-    line = parseCommandLine(argumentsOf(argc, argv));
-  } catch (const UsageError& error) {
+    line = app::parseCommandLine(argumentsOf(argc, argv));
+  } catch (const app::UsageError& error) {
     std::cerr << "mirvane: " << error.what() << "; see --help" << std::endl;
     return kBadUsage;
   }

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "convert/whole_files.h"
+#include "convert/input_output.h"
 #include "exchange/book_records.h"
 #include "exchange/csv.h"
 #include "exchange/import.h"
@@ -12,7 +12,7 @@
 #include "storage/safe_file.h"
 #include "storage/whole_file.h"
 
-namespace mirvane {
+namespace mirvane::converter {
 namespace {
 
 // Failures that end the run, with where they happened.
@@ -129,4 +129,4 @@ ExitStatus convert(const Options& options) {
   return kDone;
 }
 
-}  // namespace mirvane
+}  // namespace mirvane::converter

@@ -12,7 +12,7 @@
 
 #include "convert/options.h"
 
-namespace mirvane {
+namespace mirvane::converter {
 
 enum ExitStatus {
   kDone = 0,
@@ -27,4 +27,4 @@ constexpr const char* kProgram = "mirvane-convert";
 // under --strict.
 ExitStatus convert(const Options& options);
 
-}  // namespace mirvane
+}  // namespace mirvane::converter

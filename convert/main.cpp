@@ -7,7 +7,7 @@
 #include "convert/options.h"
 
 int main(int argc, char** argv) {
-  using namespace mirvane;
+  using namespace mirvane::converter;
   Options options;
   try {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));

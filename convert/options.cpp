@@ -5,7 +5,7 @@
 
 #include "exchange/ascii_case.h"
 
-namespace mirvane {
+namespace mirvane::converter {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, Format>, 3> kFormats = {{
@@ -156,4 +156,4 @@ Options parseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-}  // namespace mirvane
+}  // namespace mirvane::converter

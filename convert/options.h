@@ -10,7 +10,8 @@
 #include "exchange/record.h"
 #include "exchange/vcard_writer.h"
 
-namespace mirvane {
+// The converter's own names, apart from the window program's in mirvane::app.
+namespace mirvane::converter {
 
 enum class Format { Bin, VCard, Csv };
 
@@ -43,4 +44,4 @@ Options parseOptions(const std::vector<std::string>& args);
 
 extern const char* const kUsage;
 
-}  // namespace mirvane
+}  // namespace mirvane::converter

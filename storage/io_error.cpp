@@ -15,7 +15,6 @@ std::string ioErrorText(IoKind kind, int systemError) {
     case IoKind::AccessDenied: return "File access denied";
     case IoKind::ReadBeyondEnd: return "Read beyond end of file";
     case IoKind::DiskFull: return "Disk full";
-    case IoKind::InvalidNumericInput: return "Invalid numeric input";
     case IoKind::TooLarge: return "File too large";
     case IoKind::System: break;
   }

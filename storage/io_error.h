@@ -9,15 +9,14 @@
 namespace mirvane {
 
 enum class IoKind {
-  FileNotFound,         // "File not found"
-  InvalidFilename,      // "Invalid filename"
-  TooManyOpenFiles,     // "Too many open files"
-  AccessDenied,         // "File access denied"
-  ReadBeyondEnd,        // "Read beyond end of file"
-  DiskFull,             // "Disk full"
-  InvalidNumericInput,  // "Invalid numeric input"
-  TooLarge,             // "File too large"
-  System,               // "I/O error N", N the system's error number
+  FileNotFound,      // "File not found"
+  InvalidFilename,   // "Invalid filename"
+  TooManyOpenFiles,  // "Too many open files"
+  AccessDenied,      // "File access denied"
+  ReadBeyondEnd,     // "Read beyond end of file"
+  DiskFull,          // "Disk full"
+  TooLarge,          // "File too large"
+  System,            // "I/O error N", N the system's error number
 };
 
 class IoError : public std::runtime_error {

@@ -1,15 +1,11 @@
 #include "storage/phonebook_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#include "storage/file_descriptor.h"
-#include "storage/folder.h"
 #include "storage/io_error.h"
+#include "storage/regular_file.h"
 #include "storage/safe_file.h"
 
 namespace mirvane {
@@ -46,35 +42,25 @@ void decodeBook(const BookImage& image, PhoneBook& book) {
   for (int slot = book.NextNo; slot <= kSlotCount; ++slot) emptySlot(book, slot);
 }
 
-void saveBook(const PhoneBook& book, const std::string& path, Env& env) {
+FileStamp saveBook(const PhoneBook& book, const std::string& path, Env& env) {
   BookImage image = encodeBook(book);
-  replaceFile(path, {reinterpret_cast<const char*>(image.data()), image.size()}, env);
+  return replaceFile(path, {reinterpret_cast<const char*>(image.data()), image.size()}, env);
 }
 
-BookImage readBookImage(const std::string& path, Env& env) {
-  struct stat st;
-  if (env.fstatat(AT_FDCWD, path, &st, 0) != 0) throw openFailure(env, path);
-  if (!S_ISREG(st.st_mode)) throw IoError(IoKind::AccessDenied);
-  // Non-blocking in case the name was swapped for a pipe since the check.
-  FileDescriptor fd(env, env.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0));
-  if (!fd.valid()) throw openFailure(env, path);
-  if (env.fstat(fd.get(), &st) != 0) throwErrno();
-  if (!S_ISREG(st.st_mode)) throw IoError(IoKind::AccessDenied);
+FileStamp openBook(const std::string& path, PhoneBook& book, Env& env) {
+  RegularFile file = openRegularFile(path, env);
   BookImage image;
   std::size_t filled = 0;
   while (filled < image.size()) {
-    ssize_t n = env.read(fd.get(), image.data() + filled, image.size() - filled);
+    ssize_t n = env.read(file.fd.get(), image.data() + filled, image.size() - filled);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throwErrno();
     if (n == 0) throw IoError(IoKind::ReadBeyondEnd);
     filled += static_cast<std::size_t>(n);
   }
-  fd.close();
-  return image;
-}
-
-void openBook(const std::string& path, PhoneBook& book, Env& env) {
-  decodeBook(readBookImage(path, env), book);
+  file.fd.close();
+  decodeBook(image, book);
+  return stampOf(file.st);
 }
 
 }  // namespace mirvane

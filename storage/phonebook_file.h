@@ -17,6 +17,7 @@
 
 #include "book/table.h"
 #include "storage/env.h"
+#include "storage/file_stamp.h"
 
 namespace mirvane {
 
@@ -36,10 +37,9 @@ void decodeBook(const BookImage& image, PhoneBook& book);
 
 // Both throw IoError; a failed read leaves the book untouched. Only a
 // regular file is read: anything else is refused as a denied access,
-// without being opened, so a pipe or a device never blocks.
-void saveBook(const PhoneBook& book, const std::string& path, Env& env = Env::posix());
-void openBook(const std::string& path, PhoneBook& book, Env& env = Env::posix());
-
-BookImage readBookImage(const std::string& path, Env& env = Env::posix());
+// without being opened, so a pipe or a device never blocks. Each gives the
+// stamp of the file as it read or wrote it.
+FileStamp saveBook(const PhoneBook& book, const std::string& path, Env& env = Env::posix());
+FileStamp openBook(const std::string& path, PhoneBook& book, Env& env = Env::posix());
 
 }  // namespace mirvane

@@ -185,7 +185,7 @@ void fill(Env& env, int fd, std::string_view content, const std::optional<struct
 
 }  // namespace
 
-void replaceFile(const std::string& path, std::string_view content, Env& env) {
+FileStamp replaceFile(const std::string& path, std::string_view content, Env& env) {
   const std::string target = finalTarget(env, path);
   const std::string name = nameIn(target);
   // Every later step works relative to this descriptor, so the folder
@@ -202,11 +202,14 @@ void replaceFile(const std::string& path, std::string_view content, Env& env) {
     fill(env, file.fd(), content, old);
   }
   file.publish();
+  struct stat placed;
+  if (env.fstatat(folder.get(), name, &placed, AT_SYMLINK_NOFOLLOW) != 0) throwErrno();
 
   // Some file systems (network and FUSE mounts) cannot flush a folder at
   // all; there the rename is as lasting as they make it.
   if (env.fsync(folder.get()) != 0 && errno != EINVAL) throwErrno();
   folder.close();
+  return stampOf(placed);
 }
 
 }  // namespace mirvane

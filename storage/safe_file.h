@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "storage/env.h"
+#include "storage/file_stamp.h"
 
 namespace mirvane {
 
@@ -25,6 +26,8 @@ namespace mirvane {
 // file is in place, and a failure to flush the folder is still reported, as
 // the new name may not survive a power cut. A crash leaves the old file or
 // the new one, and may leave the new one under its temporary name.
-void replaceFile(const std::string& path, std::string_view content, Env& env = Env::posix());
+//
+// Gives the stamp of the new file as it stands in place.
+FileStamp replaceFile(const std::string& path, std::string_view content, Env& env = Env::posix());
 
 }  // namespace mirvane

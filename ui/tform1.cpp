@@ -9,11 +9,11 @@
 #include "storage/phonebook_file.h"
 #include "storage/text_export.h"
 #include "storage/whole_file.h"
-#include "ui/code_page.h"
 #include "ui/contact_files.h"
 #include "ui/dialogs.h"
 #include "ui/grid_columns.h"
 #include "ui/import_report.h"
+#include "ui/qt_text.h"
 #include "ui_tform1.h"
 
 namespace mirvane {
@@ -36,8 +36,7 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
   connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
   connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
   connect(ui->StringGrid1, &StringGrid::selectCell, this, &TForm1::StringGrid1SelectCell);
-  // A file dropped on an edit field opens like one dropped on the window;
-  // dragged text still goes into the field.
+  // A file dropped on an edit field opens like one dropped on the window.
   for (QLineEdit* edit : edits_) edit->installEventFilter(this);
   FormCreate();
 }
@@ -98,7 +97,13 @@ void TForm1::Button7Click() {
 
 void TForm1::Button4Click() {
   guarded([this] {
-    saveBook(book_, kBookFileName);
+    // Another program, a sync for one, may have written the book since.
+    if (knownFiles_.changedSince(kBookFileName) &&
+        !ask(QStringLiteral("Mirvane.bin was changed by another program since it was opened. "
+                            "Replace it?"),
+             QStringLiteral("Help")))
+      return;
+    knownFiles_.remember(kBookFileName, saveBook(book_, kBookFileName));
     inform(QStringLiteral("Success save"));
   });
 }
@@ -118,7 +123,7 @@ void TForm1::openFile(const QString& chosen) {
     return;
   }
   guarded([this, &path] {
-    openBook(path, book_);
+    knownFiles_.remember(path, openBook(path, book_));
     updateString();
   });
 }
@@ -127,7 +132,7 @@ void TForm1::openFile(const QString& chosen) {
 void TForm1::openContacts(const std::string& path, const QString& name, ContactFormat format) {
   std::optional<Import> read;
   try {
-    read = importContacts(readWholeFile(path, Readable::RegularOnly), format,
+    read = importContacts(readWholeFile(path), format,
                           {.firstHundred = true, .encoding = TextEncoding::Detect});
   } catch (const FormatError& error) {
     dialogs_.show(*this, errorReport(formatErrorText(name, error)));
@@ -174,7 +179,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove:
     case QEvent::Drop:
-      if (!static_cast<QDropEvent*>(event)->mimeData()->hasUrls()) break;
+      // A link or text is the field's to take, as any line edit takes it.
+      if (!droppableFile(*static_cast<QDropEvent*>(event)->mimeData())) break;
       if (event->type() == QEvent::Drop)
         dropEvent(static_cast<QDropEvent*>(event));
       else

@@ -9,6 +9,7 @@
 
 #include "book/commands.h"
 #include "book/table.h"
+#include "storage/known_files.h"
 
 class QDragEnterEvent;
 class QDragMoveEvent;
@@ -68,6 +69,7 @@ class TForm1 : public QWidget {
   Dialogs& dialogs_;
   std::array<QLineEdit*, kFieldCount> edits_;
   PhoneBook book_;
+  KnownFiles knownFiles_;
 };
 
 }  // namespace mirvane

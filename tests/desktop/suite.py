@@ -209,6 +209,30 @@ def save(program, executable):
             raise Failure(f"Mirvane.bin's slot {slot}: expected {wanted}, saw {seen}")
 
 
+CHANGED = "Mirvane.bin was changed by another program since it was opened. Replace it?"
+
+
+def save_over_a_change(program, executable):
+    """Another program renames a new Mirvane.bin over the one the window
+    saved: the next save asks; No keeps that file, Yes replaces it."""
+    add(program, ZOE)
+    user.press(program, "Сохранить")
+    user.answer(program, user.expect_message(program, "Success save"), "OK")
+    path = os.path.join(program.folder, "Mirvane.bin")
+    with open(path + ".sync", "wb") as file:
+        file.write(BOOK_FILE)
+    os.rename(path + ".sync", path)
+    for button, kept in (("No", True), ("Yes", False)):
+        user.press(program, "Сохранить")
+        user.answer(program, user.expect_question(program, "Help", CHANGED), button)
+        if not kept:
+            user.answer(program, user.expect_message(program, "Success save"), "OK")
+        if (written(program, "Mirvane.bin") == BOOK_FILE) != kept:
+            raise Failure(f"Mirvane.bin after {button}: expected the other program's file "
+                          f"{'kept' if kept else 'replaced'}")
+    user.expect_only_main_window(program, "the question before saving")
+
+
 def export(program, executable):
     for texts in (ANNA, BORIS):
         add(program, texts)
@@ -371,6 +395,7 @@ SCENARIOS = [
     ("delete three matches: Yes, No, Yes", delete_matches, False),
     ("clear", clear, False),
     ("save", save, False),
+    ("save over another program's change", save_over_a_change, False),
     ("export", export, False),
 ] + [
     (f"open: {name}", open_file(how, content, error, book), False)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/code_page.h"
+#include "ui/qt_text.h"
 
 namespace mirvane {
 namespace {

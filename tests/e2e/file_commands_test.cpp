@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/e2e/commands_fixture.h"
+#include "tests/support/contact_samples.h"
 #include "tests/storage/pipe_writer.h"
 
 namespace mirvane {
@@ -24,6 +25,9 @@ constexpr std::size_t kFieldOffsets[] = {0, 16, 32, 64, 96, 112};
 constexpr std::size_t kSlotSize = 128;
 
 const MessageBox kSaved{"Success save", "Help", MessageBox::Buttons::Ok, QMessageBox::NoIcon};
+const MessageBox kReplaceQuestion{
+    "Mirvane.bin was changed by another program since it was opened. Replace it?", "Help",
+    MessageBox::Buttons::YesNo, QMessageBox::NoIcon};
 const MessageBox kExported{"Success export ", "Help", MessageBox::Buttons::Ok, QMessageBox::NoIcon};
 
 const EditTexts kAnna = {"Anna", "8 900 555 0101", "555 0123", "", "123456", ""};
@@ -67,6 +71,12 @@ std::size_t slotStart(int slot) { return 32 + kSlotSize * (slot - 1); }
   if (file.find_first_not_of('\0', rest) != std::string::npos)
     return ::testing::AssertionFailure() << "non-zero byte after the records";
   return ::testing::AssertionSuccess();
+}
+
+// Writes a file as a sync would: a new file renamed over the old one.
+void writeElsewhereAndRename(const fs::path& path, const std::string& bytes) {
+  writeFile(path.string() + ".sync", bytes);
+  fs::rename(path.string() + ".sync", path);
 }
 
 // An image with one record, named `name`.
@@ -171,6 +181,64 @@ TEST_F(FileCommandsTest, OpeningMovesSaveAndExportToTheChosenFolder) {
   EXPECT_TRUE(fs::exists(at("other/mirvane.txt")));
 }
 
+// Another program's change since the open is kept on No and replaced on
+// Yes; the window's own save is no other program's change.
+TEST_F(FileCommandsTest, SaveAsksBeforeReplacingAnotherProgramsChange) {
+  writeFile(at("Mirvane.bin"), imageNamed("Zed"));
+  open(at("Mirvane.bin"));
+  addNamed("Anna");
+  writeElsewhereAndRename(at("Mirvane.bin"), imageNamed("Vera"));
+
+  dialogs.answers = {false};
+  run(4);
+  EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{kReplaceQuestion});
+  EXPECT_EQ(readFile(at("Mirvane.bin")), imageNamed("Vera"));
+
+  dialogs.answers = {true};
+  run(4);
+  run(4);
+  EXPECT_EQ(dialogs.shown, (std::vector<MessageBox>{kReplaceQuestion, kReplaceQuestion, kSaved,
+                                                    kSaved}));
+  EXPECT_TRUE(holdsBook(readFile(at("Mirvane.bin")), {Record{"Zed"}, Record{"Anna"}}));
+}
+
+// A change written in place, over what the window itself saved, counts too.
+TEST_F(FileCommandsTest, SaveAsksAfterAChangeToItsOwnSave) {
+  addNamed("Anna");
+  run(4);
+  writeFile(at("Mirvane.bin"), imageNamed("Vera") + "longer");
+  dialogs.answers = {false};
+  run(4);
+
+  EXPECT_EQ(dialogs.shown, (std::vector<MessageBox>{kSaved, kReplaceQuestion}));
+  EXPECT_EQ(readFile(at("Mirvane.bin")), imageNamed("Vera") + "longer");
+}
+
+// The question is about the file the save replaces: after an open moves
+// the save to another folder, the Mirvane.bin there was never read; back in
+// the first folder, the one read there is still known.
+TEST_F(FileCommandsTest, SaveAsksOnlyAboutTheFileItReplaces) {
+  writeFile(at("Mirvane.bin"), imageNamed("Zed"));
+  open(at("Mirvane.bin"));
+  fs::create_directory(at("other"));
+  writeFile(at("other/book.bin"), imageNamed("Boris"));
+  writeFile(at("other/Mirvane.bin"), imageNamed("Vera"));
+  open(at("other/book.bin"));
+  writeElsewhereAndRename(at("Mirvane.bin"), imageNamed("Ivan"));
+  run(4);
+
+  EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{kSaved});
+  EXPECT_TRUE(holdsBook(readFile(at("other/Mirvane.bin")), {Record{"Boris"}}));
+  EXPECT_EQ(readFile(at("Mirvane.bin")), imageNamed("Ivan"));
+
+  writeSample(at("phone.vcf").string(), kSampleFiles[1].bytes);
+  open(at("phone.vcf"));
+  dialogs.answers = {false};
+  run(4);
+  EXPECT_EQ(dialogs.shown, (std::vector<MessageBox>{kSaved, kReplaceQuestion}));
+  EXPECT_EQ(readFile(at("Mirvane.bin")), imageNamed("Ivan"));
+}
+
 struct FailedOpen {
   const char* chosen;
   const char* text;
@@ -253,15 +321,19 @@ TEST_F(FileCommandsTest, ExportReplacesTheReportWhole) {
 }
 
 // Files where users keep them. A pipe, a device or a folder is refused at
-// once; a pipe must never leave the window waiting for a writer.
+// once, whichever kind of file its name promises; a pipe must never leave
+// the window waiting for a writer.
 TEST_F(FileCommandsTest, OpenRefusesWhatIsNoFile) {
   ASSERT_EQ(::mkfifo(at("pipe.bin").c_str(), 0644), 0);
   fs::create_symlink("/dev/null", at("device.bin"));
-  fs::create_directory(at("folder.bin"));
+  fs::create_symlink("pipe.bin", at("pipe.csv"));
+  for (const char* folder : {"folder.bin", "folder.vcf", "folder.CSV"})
+    fs::create_directory(at(folder));
   add(kAnna);
   PhoneBook before = window.book();
 
-  for (const char* chosen : {"pipe.bin", "device.bin", "folder.bin"}) {
+  for (const char* chosen :
+       {"pipe.bin", "device.bin", "folder.bin", "pipe.csv", "folder.vcf", "folder.CSV"}) {
     SCOPED_TRACE(chosen);
     dialogs.shown.clear();
     PipeWriterNearby writer(at("pipe.bin").string());

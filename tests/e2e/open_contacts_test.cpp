@@ -149,7 +149,13 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"mail.VCF", "From: someone\r\nSubject: contacts\r\n",
                    "mail.VCF, line 1: expected BEGIN:VCARD."},
         BrokenFile{"sheet.csv", "Name,Mobile\r\n\"Anna,1\r\n",
-                   "sheet.csv, line 2: a quoted field is not closed."}));
+                   "sheet.csv, line 2: a quoted field is not closed."},
+        // A file with no contact at all would empty the book.
+        BrokenFile{"empty.vcf", "", "empty.vcf: holds no contacts."},
+        BrokenFile{"blank.vcf", "\r\n  \r\n\r\n", "blank.vcf: holds no contacts."},
+        BrokenFile{"empty.csv", "", "empty.csv: holds no contacts."},
+        BrokenFile{"header.csv", "Name,Mobile,Tel,E_mail,QQ,Fax\r\n",
+                   "header.csv: holds no contacts."}));
 
 // Drags as a file manager, a browser and an editor make them.
 struct Drag {
@@ -163,34 +169,55 @@ QUrl fileUrl(const std::string& folder, const char* name) {
   return QUrl::fromLocalFile(QString::fromStdString(folder + "/" + name));
 }
 
-class RefusedDropTest : public OpenContactsTest, public ::testing::WithParamInterface<Drag> {};
+// Sends a drag's entry and its drop to `target`; true when it took both.
+bool dropOn(QWidget& target, const QMimeData& data) {
+  QPoint spot = target.rect().center();
+  QDragEnterEvent enter(spot, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &enter);
+  QDropEvent drop(spot, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&target, &drop);
+  QCoreApplication::processEvents();
+  return enter.isAccepted() && drop.isAccepted();
+}
+
+class RefusedDropTest : public OpenContactsTest, public ::testing::WithParamInterface<Drag> {
+ protected:
+  RefusedDropTest() {
+    for (const SampleFile& file : kSampleFiles) writeSample(at(file.name), file.bytes);
+    writeSample(at("notes.txt"), "Anna +79001234567\n");
+    GetParam().fill(data, at(""));
+  }
+
+  void expectNothingOpened(const PhoneBook& before) {
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(sameTable(window.book(), before));
+    EXPECT_TRUE(currentFolderIs(""));
+  }
+
+  QMimeData data;
+};
 
 TEST_P(RefusedDropTest, IsNotAcceptedAndChangesNothing) {
-  for (const SampleFile& file : kSampleFiles) writeSample(at(file.name), file.bytes);
-  writeSample(at("notes.txt"), "Anna +79001234567\n");
   add(kZed);
   PhoneBook before = window.book();
-  QMimeData data;
-  GetParam().fill(data, at(""));
-
-  // Text dragged onto an edit field is the field's to take.
-  std::vector<QWidget*> targets = {&window};
-  if (data.hasUrls()) targets.push_back(edit(1));
-  for (QWidget* target : targets) {
-    SCOPED_TRACE(target->objectName().toStdString());
-    QPoint spot = target->rect().center();
-    QDragEnterEvent enter(spot, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &enter);
-    EXPECT_FALSE(enter.isAccepted());
-    QDropEvent drop(spot, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(target, &drop);
-    EXPECT_FALSE(drop.isAccepted());
-    QCoreApplication::processEvents();
-  }
-  EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_TRUE(sameTable(window.book(), before));
+  EXPECT_FALSE(dropOn(window, data));
+  expectNothingOpened(before);
   EXPECT_EQ(edit(1)->text(), "Zed");
-  EXPECT_TRUE(currentFolderIs(""));
+}
+
+// Onto an edit field it goes in as text, as a plain line edit takes it.
+TEST_P(RefusedDropTest, OnAnEditFieldGoesInAsText) {
+  add(kZed);
+  PhoneBook before = window.book();
+  type(4, "");
+  QLineEdit plain;
+  plain.setMaxLength(edit(4)->maxLength());
+  plain.resize(edit(4)->size());
+
+  EXPECT_EQ(dropOn(*edit(4), data), dropOn(plain, data));
+  EXPECT_EQ(edit(4)->text(), plain.text());
+  EXPECT_EQ(edit(4)->text().isEmpty(), !data.hasFormat(QStringLiteral("text/plain")));
+  expectNothingOpened(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -207,6 +234,16 @@ INSTANTIATE_TEST_SUITE_P(
         Drag{"a web address",
              [](QMimeData& data, const std::string&) {
                data.setUrls({QUrl("https://example.org/phone.vcf")});
+             }},
+        Drag{"a browser's link",
+             [](QMimeData& data, const std::string&) {
+               data.setUrls({QUrl("https://example.org/phone.vcf")});
+               data.setText("https://example.org/phone.vcf");
+             }},
+        Drag{"a mail address",
+             [](QMimeData& data, const std::string&) {
+               data.setUrls({QUrl("mailto:anna@example.org")});
+               data.setText("mailto:anna@example.org");
              }},
         Drag{"plain text", [](QMimeData& data, const std::string&) {
                data.setText("file:///tmp/phone.vcf");

@@ -86,6 +86,11 @@ class Messages(ToolTest):
     def test_bad_input(self):
         missing = self.path("missing.vcf")
         self.fails(2, [missing, "-", "--to", "csv"], "mirvane-convert: %s: File not found" % missing)
+        for name in ("folder.vcf", "folder.csv", "folder.bin"):
+            folder = self.path(name)
+            os.mkdir(folder)
+            self.fails(2, [folder, "-", "--to", "vcf"],
+                       "mirvane-convert: %s: File access denied" % folder)
         short = self.write("short.bin", image([])[:-1])
         self.fails(2, [short, self.path("o.csv")],
                    "mirvane-convert: %s: Read beyond end of file" % short)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace mirvane {
+namespace mirvane::converter {
 namespace {
 
 struct Good {
@@ -88,4 +88,4 @@ TEST(Options, BadUsage) {
 }
 
 }  // namespace
-}  // namespace mirvane
+}  // namespace mirvane::converter

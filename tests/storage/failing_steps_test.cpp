@@ -46,6 +46,7 @@ const std::vector<Step> kSteps = {
     {"fchown", Outcome::Kept},      {"fchmod", Outcome::Kept},    //
     {"fsync", Outcome::Kept},       {"linkat", Outcome::Kept},    //
     {"close", Outcome::Kept},       {"renameat", Outcome::Kept},  //
+    {"fstatat", Outcome::Replaced},                                // the new file in place
     {"fsync", Outcome::Replaced},   {"close", Outcome::Replaced},  // the folder
 };
 
@@ -155,7 +156,7 @@ const Fault kFaults[] = {
     {7, ENOSPC, "Disk full"},           {8, ENOSPC, "Disk full"},
     {8, EDQUOT, "Disk full"},           {11, EROFS, "File access denied"},
     {14, EXDEV, "I/O error 18"},        {9, EPERM, ""},
-    {15, EINVAL, ""},                   {12, EEXIST, ""},
+    {16, EINVAL, ""},                   {12, EEXIST, ""},
 };
 
 TEST_P(FailingWriteTest, ReportNamesTheFailure) {

@@ -159,7 +159,7 @@ class OpenFaultTest : public ::testing::Test {
 
   // A vCard or CSV file that the window opens meets the same rules.
   static std::string readContacts(const std::string& path) {
-    return failureOf([&] { readWholeFile(path, Readable::RegularOnly); });
+    return failureOf([&] { readWholeFile(path); });
   }
 
   void expectBookUnchanged() {

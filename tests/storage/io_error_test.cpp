@@ -20,7 +20,6 @@ const TextCase kTextCases[] = {
     {IoKind::AccessDenied, 0, "File access denied"},
     {IoKind::ReadBeyondEnd, 0, "Read beyond end of file"},
     {IoKind::DiskFull, ENOSPC, "Disk full"},
-    {IoKind::InvalidNumericInput, 0, "Invalid numeric input"},
     {IoKind::TooLarge, 0, "File too large"},
     {IoKind::System, 21, "I/O error 21"},
     {IoKind::System, 1, "I/O error 1"},

@@ -18,7 +18,8 @@ struct Writer {
 inline void PrintTo(const Writer& writer, std::ostream* out) { *out << writer.what; }
 
 inline constexpr Writer kWriters[] = {
-    {"save", kBookFileName, saveBook},
+    {"save", kBookFileName,
+     [](const PhoneBook& book, const std::string& path, Env& env) { saveBook(book, path, env); }},
     {"export", kExportFileName, exportBook},
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "tests/ui/grid_fixture.h"
-#include "ui/code_page.h"
+#include "ui/qt_text.h"
 
 namespace mirvane {
 namespace {

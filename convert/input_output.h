@@ -8,9 +8,11 @@
 
 #include "book/table.h"
 
-namespace mirvane {
+namespace mirvane::converter {
 
-// All bytes of the file, or of standard input for "-". Throws IoError.
+// All bytes of the file, or of standard input for "-". A pipe or a device
+// is read to its end; a folder is refused as a denied access. Throws
+// IoError, of kind TooLarge past kWholeFileLimit bytes.
 std::string readWhole(const std::string& path);
 
 // Writes all bytes to standard output. Throws IoError.
@@ -20,4 +22,4 @@ void writeStandardOutput(std::string_view bytes);
 // command's rules; fewer bytes than an image fail as a short read.
 void bookFromImage(std::string_view bytes, PhoneBook& book);
 
-}  // namespace mirvane
+}  // namespace mirvane::converter

@@ -1,4 +1,4 @@
-#include "ui/code_page.h"
+#include "ui/qt_text.h"
 
 #include "book/code_page.h"
 
