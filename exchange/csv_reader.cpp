@@ -133,7 +133,7 @@ void readCsv(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
   decoder.settle(text);
   Rows rows(text, separatorOf(text));
   Row row;
-  if (!rows.next(row)) throw FormatError(1, "no header row");
+  if (!rows.next(row)) return;
   decodeCells(row, row.cells.size(), decoder);
   const Header header = readHeader(row.cells, row.line, sink);
   for (int ordinal = 1; rows.next(row);) {

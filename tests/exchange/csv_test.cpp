@@ -86,7 +86,6 @@ TEST_P(BrokenCsv, IsRefusedWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenCsv,
     ::testing::Values(
-        BrokenInput{"empty", "", 1, "no header row"},
         BrokenInput{"no name column", "Mobile,Tel\r\n1,2\r\n", 1,
                     noNameColumn("\"Mobile\", \"Tel\"")},
         BrokenInput{"a vCard", "BEGIN:VCARD\r\n", 1, noNameColumn("\"BEGIN:VCARD\"")},

@@ -77,7 +77,7 @@ TEST(ImportContacts, AFileOfNoContactIsRefused) {
   for (const Empty& e : {Empty{ContactFormat::VCard, "", 0, "holds no contacts"},
                          Empty{ContactFormat::VCard, "\r\n \r\n\t\n", 0, "holds no contacts"},
                          Empty{ContactFormat::Csv, "Name,Mobile\r\n\r\n", 0, "holds no contacts"},
-                         Empty{ContactFormat::Csv, "", 1, "no header row"}}) {
+                         Empty{ContactFormat::Csv, "", 0, "holds no contacts"}}) {
     try {
       importContacts(e.text, e.format, {});
       ADD_FAILURE() << "imported " << e.text;
