@@ -112,65 +112,62 @@ def adr(person):
     return ";".join(["", "", escape(street), escape(city), "", postcode, "Россия"])
 
 
+def structured_name(person):
+    return f"N:{escape(person.family)};{escape(person.given)};{escape(person.middle)};;"
+
+
+def labelled(numbers, labels, rng, first_group=1):
+    lines = []
+    for group, number in enumerate(numbers, start=first_group):
+        lines += [f"item{group}.TEL:{number}", f"item{group}.X-ABLabel:{rng.choice(labels)}"]
+    return lines
+
+
+def note_and_photo(person, encoding):
+    lines = [f"NOTE:{escape(person.note)}"] if person.note else []
+    if person.photo:
+        lines.append(f"PHOTO;ENCODING={encoding};TYPE=JPEG:"
+                     + base64.b64encode(person.photo).decode())
+    return lines
+
+
+def card30(lines):
+    return b"".join(fold(line) for line in ["BEGIN:VCARD", "VERSION:3.0"] + lines + ["END:VCARD"])
+
+
 def android(person, rng):
-    lines = ["BEGIN:VCARD", "VERSION:3.0",
-             f"N:{escape(person.family)};{escape(person.given)};{escape(person.middle)};;",
-             f"FN:{escape(person.full)}"]
-    types = ["CELL", "HOME", "WORK", "CELL"]
-    for number, kind in zip(person.phones[:3], types):
+    lines = [structured_name(person), f"FN:{escape(person.full)}"]
+    for number, kind in zip(person.phones[:3], ["CELL", "HOME", "WORK"]):
         lines.append(f"TEL;TYPE={kind}:{number}")
-    if len(person.phones) > 3:
-        lines += [f"item1.TEL:{person.phones[3]}",
-                  f"item1.X-ABLabel:{rng.choice(OWN_LABELS)}"]
+    lines += labelled(person.phones[3:], OWN_LABELS, rng)
     lines.append(f"EMAIL;TYPE=HOME:{person.email}")
     if person.company:
         lines.append(f"ORG:{escape(person.company)}")
     lines.append(f"ADR;TYPE=HOME:{adr(person)}")
-    if person.note:
-        lines.append(f"NOTE:{escape(person.note)}")
-    if person.photo:
-        lines.append("PHOTO;ENCODING=B;TYPE=JPEG:" + base64.b64encode(person.photo).decode())
-    lines.append("END:VCARD")
-    return b"".join(fold(line) for line in lines)
+    return card30(lines + note_and_photo(person, "B"))
 
 
 def iphone(person, rng):
-    lines = ["BEGIN:VCARD", "VERSION:3.0", "PRODID:-//Apple Inc.//iPhone OS 17.5//EN",
-             f"N:{escape(person.family)};{escape(person.given)};{escape(person.middle)};;",
+    lines = ["PRODID:-//Apple Inc.//iPhone OS 17.5//EN", structured_name(person),
              f"FN:{escape(person.full)}"]
     if person.company:
         lines.append(f"ORG:{escape(person.company)};")
     lines.append(f"TEL;type=CELL;type=VOICE;type=pref:{person.phones[0]}")
-    for group, number in enumerate(person.phones[1:], start=1):
-        lines += [f"item{group}.TEL:{number}",
-                  f"item{group}.X-ABLabel:{rng.choice(APPLE_LABELS)}"]
-    lines.append(f"EMAIL;type=INTERNET;type=HOME;type=pref:{person.email}")
-    lines += [f"item9.ADR;type=HOME;type=pref:{adr(person)}", "item9.X-ABADR:ru"]
-    if person.note:
-        lines.append(f"NOTE:{escape(person.note)}")
-    if person.photo:
-        lines.append("PHOTO;ENCODING=b;TYPE=JPEG:" + base64.b64encode(person.photo).decode())
-    lines.append("END:VCARD")
-    return b"".join(fold(line) for line in lines)
+    lines += labelled(person.phones[1:], APPLE_LABELS, rng)
+    lines += [f"EMAIL;type=INTERNET;type=HOME;type=pref:{person.email}",
+              f"item9.ADR;type=HOME;type=pref:{adr(person)}", "item9.X-ABADR:ru"]
+    return card30(lines + note_and_photo(person, "b"))
 
 
 def google(person, rng):
-    lines = ["BEGIN:VCARD", "VERSION:3.0", f"FN:{escape(person.full)}",
-             f"N:{escape(person.family)};{escape(person.given)};{escape(person.middle)};;",
+    lines = [f"FN:{escape(person.full)}", structured_name(person),
              f"EMAIL;TYPE=INTERNET;TYPE=HOME:{person.email}",
              f"TEL;TYPE=CELL:{person.phones[0]}"]
-    for group, number in enumerate(person.phones[1:], start=1):
-        lines += [f"item{group}.TEL:{number}",
-                  f"item{group}.X-ABLabel:{rng.choice(OWN_LABELS)}"]
+    lines += labelled(person.phones[1:], OWN_LABELS, rng)
     lines.append(f"ADR;TYPE=HOME:{adr(person)}")
     if person.company:
         lines.append(f"ORG:{escape(person.company)}")
-    if person.note:
-        lines.append(f"NOTE:{escape(person.note)}")
-    if person.photo:
-        lines.append("PHOTO;ENCODING=b;TYPE=JPEG:" + base64.b64encode(person.photo).decode())
-    lines += ["CATEGORIES:myContacts", "END:VCARD"]
-    return b"".join(fold(line) for line in lines)
+    return card30(lines + note_and_photo(person, "b") + ["CATEGORIES:myContacts"])
 
 
 def qp_pieces(text):
