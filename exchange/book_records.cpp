@@ -57,8 +57,8 @@ void storeText(Target& t, int line, Field field, std::string_view text) {
   if (isNumber(field)) bytes = dialable(bytes, field);
   storeField(t.book, t.slot, field, bytes);
   if (trimmed(bytes).size() <= capacity(field)) return;
-  std::string cut = "cut to " + std::to_string(capacity(field)) + " characters: " +
-                    quotedText(codePageToUtf8(fieldText(t.book, t.slot, field)));
+  std::string cut = "cut to " + std::to_string(capacity(field)) +
+                    " characters: " + quotedText(codePageToUtf8(fieldText(t.book, t.slot, field)));
   // The contact's label already names a name; a number is named here.
   t.warn(line, field, isNumber(field) ? quotedText(trimmed(text)) + " " + cut : cut);
 }
@@ -105,8 +105,9 @@ void BookFiller::take(Record record) {
   const bool named = hasName(record);
   if (named && ++found_ > kSlotCount) return;
   if (!named && !book_.full())
-    warnings_.push_back({record.line, contactLabel("", ordinal_) + " has no name, organization, "
-                                                                  "nickname, e-mail or number; left out"});
+    warnings_.push_back({record.line, contactLabel("", ordinal_) +
+                                          " has no name, organization, "
+                                          "nickname, e-mail or number; left out"});
   if (!named) return;
   storeRecord(record, ordinal_, book_, warnings_);
   lines_.push_back(record.line);

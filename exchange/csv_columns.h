@@ -16,7 +16,16 @@ namespace mirvane {
 // What a column holds; Type is Google's "Phone 1 - Type" or "- Label"
 // beside "Phone 1 - Value".
 enum class Holds {
-  Nothing, FullName, GivenName, MiddleName, FamilyName, Nickname, Company, Messenger, Phone, Email,
+  Nothing,
+  FullName,
+  GivenName,
+  MiddleName,
+  FamilyName,
+  Nickname,
+  Company,
+  Messenger,
+  Phone,
+  Email,
   Type
 };
 

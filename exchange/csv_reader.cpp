@@ -54,8 +54,8 @@ class Contact {
 
   void read(int ordinal, ReadSink& sink) {
     for (std::size_t i = 0; i < row_.cells.size(); ++i) take(header_.columns[i], row_.cells[i]);
-    draft_.offerNameParts(part(Holds::GivenName), part(Holds::MiddleName),
-                          part(Holds::FamilyName), 0, row_.line);
+    draft_.offerNameParts(part(Holds::GivenName), part(Holds::MiddleName), part(Holds::FamilyName),
+                          0, row_.line);
     draft_.finish(ordinal, sink);
   }
 
@@ -90,8 +90,7 @@ class Contact {
   // Our own header's cells are taken as they are; a mail service's may
   // hold several values, which compete as values of separate columns do.
   void takeValue(const Column& column, const std::string& cell) {
-    Type type = column.typeColumn < 0 ? Type{column.name}
-                                      : typeOf(row_.cells[column.typeColumn]);
+    Type type = column.typeColumn < 0 ? Type{column.name} : typeOf(row_.cells[column.typeColumn]);
     std::optional<Field> field = column.holds == Holds::Email ? Field::E_mail
                                  : column.typeColumn < 0      ? column.field
                                                               : fieldOfLabel(type.label);
@@ -116,8 +115,8 @@ class Contact {
 // filled cell gets the missing cells empty.
 void decodeCells(Row& row, std::size_t columns, TextDecoder& decoder) {
   if (row.cells.size() > columns)
-    throw FormatError(row.line, std::to_string(row.cells.size()) +
-                                    " fields where the header has " + std::to_string(columns));
+    throw FormatError(row.line, std::to_string(row.cells.size()) + " fields where the header has " +
+                                    std::to_string(columns));
   row.cells.resize(columns);
   for (std::string& cell : row.cells) cell = decoder.utf8(cell, row.line);
 }
@@ -127,7 +126,8 @@ void decodeCells(Row& row, std::size_t columns, TextDecoder& decoder) {
 void readCsv(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
   std::string storage;
   // A byte order mark says UTF-8 for certain.
-  if (bytes.starts_with(kUtf8Mark) && encoding == TextEncoding::Detect) encoding = TextEncoding::Utf8;
+  if (bytes.starts_with(kUtf8Mark) && encoding == TextEncoding::Detect)
+    encoding = TextEncoding::Utf8;
   const std::string_view text = unmarkedText(bytes, encoding, storage);
   TextDecoder decoder(encoding, sink);
   decoder.settle(text);

@@ -69,8 +69,8 @@ std::string typeLabel(const ContentLine& line, TextDecoder& decoder) {
 std::string appleLabel(std::string_view text) {
   if (text.starts_with(kAppleOpen) && text.ends_with(kAppleClose) &&
       text.size() >= kAppleOpen.size() + kAppleClose.size())
-    return lowerCase(text.substr(kAppleOpen.size(),
-                                 text.size() - kAppleOpen.size() - kAppleClose.size()));
+    return lowerCase(
+        text.substr(kAppleOpen.size(), text.size() - kAppleOpen.size() - kAppleClose.size()));
   return std::string(text);
 }
 

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "book/contact.h"
-
 #include "exchange/vcard_lines.h"
 
 namespace mirvane {

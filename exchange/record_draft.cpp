@@ -73,10 +73,16 @@ std::string RecordDraft::choose(Field field, const std::vector<Candidate>& all) 
 // A contact without a name is shown by phones under its organization,
 // nickname, e-mail or number, in that order.
 std::string RecordDraft::standInName(const Record& record) {
-  auto field = [&](Field f) -> std::string_view { return record.fields[static_cast<std::size_t>(f)]; };
+  auto field = [&](Field f) -> std::string_view {
+    return record.fields[static_cast<std::size_t>(f)];
+  };
   const std::pair<std::string_view, std::string_view> standIns[] = {
-      {"organization", standIns_[0]}, {"nickname", standIns_[1]}, {"e-mail", field(Field::E_mail)},
-      {"number", field(Field::Mobile)}, {"number", field(Field::Tel)}, {"number", field(Field::Fax)},
+      {"organization", standIns_[0]},
+      {"nickname", standIns_[1]},
+      {"e-mail", field(Field::E_mail)},
+      {"number", field(Field::Mobile)},
+      {"number", field(Field::Tel)},
+      {"number", field(Field::Fax)},
       {"number", otherNumbers_.empty() ? std::string_view() : otherNumbers_.front().text}};
   for (auto [what, text] : standIns) {
     if (blank(text)) continue;

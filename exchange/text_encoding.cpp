@@ -39,7 +39,8 @@ std::string withoutFormatCharacters(std::string_view utf8) {
   for (std::size_t pos = 0; pos < utf8.size();) {
     std::size_t start = pos;
     std::optional<char32_t> c = decodeUtf8(utf8, pos);
-    if (!c || !isFormatCharacter(*c) || byteOf(*c) != '?') kept.append(utf8.substr(start, pos - start));
+    if (!c || !isFormatCharacter(*c) || byteOf(*c) != '?')
+      kept.append(utf8.substr(start, pos - start));
   }
   return kept;
 }

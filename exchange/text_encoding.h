@@ -14,8 +14,7 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // The file's text without a leading byte order mark. UTF-16, which needs
 // its mark, is made UTF-8 in `storage` and `encoding` becomes Utf8.
 // Throws FormatError for UTF-16 that is malformed or has no mark.
-std::string_view unmarkedText(std::string_view bytes, TextEncoding& encoding,
-                              std::string& storage);
+std::string_view unmarkedText(std::string_view bytes, TextEncoding& encoding, std::string& storage);
 
 // The text without the invisible format characters (direction marks,
 // zero-width spaces and joiners, byte order marks) that the code page

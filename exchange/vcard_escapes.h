@@ -17,9 +17,8 @@ struct Escape {
   char code;  // the character after the backslash
 };
 
-constexpr std::array<Escape, 5> kEscapes = {{
-    {'\\', '\\'}, {',', ','}, {';', ';'}, {'\n', 'n'}, {'\r', 'r'},
-}};
+constexpr std::array<Escape, 5> kEscapes = {
+    {{'\\', '\\'}, {',', ','}, {';', ';'}, {'\n', 'n'}, {'\r', 'r'}}};
 
 constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 

@@ -16,10 +16,6 @@ constexpr std::array<std::string_view, 4> kBareEncodings = {"QUOTED-PRINTABLE", 
                                                             "7BIT"};
 constexpr std::string_view kCustomType = "X-CUSTOM(";
 
-bool blankLine(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
-}
-
 bool isQuotedPrintable(std::string_view logical) {
   std::string head = upperCase(logical.substr(0, logical.find(':')));
   return head.find("QUOTED-PRINTABLE") != std::string::npos;
@@ -100,6 +96,11 @@ std::vector<std::string> ContentLine::parameter(std::string_view wanted) const {
   return values;
 }
 
+bool ContentLine::has(std::string_view name, std::string_view lowerCaseValue) const {
+  std::vector<std::string> values = parameter(name);
+  return std::find(values.begin(), values.end(), lowerCaseValue) != values.end();
+}
+
 bool LogicalLines::nextPhysical(std::string_view& line) {
   if (text_.empty()) return false;
   std::size_t end = std::min(text_.find_first_of("\r\n"), text_.size());
@@ -110,22 +111,18 @@ bool LogicalLines::nextPhysical(std::string_view& line) {
   return true;
 }
 
-bool LogicalLines::continues(std::string_view logical, bool quotedPrintable) const {
-  if (text_.empty()) return false;
-  return (quotedPrintable && logical.ends_with('=')) || text_[0] == ' ' || text_[0] == '\t';
-}
-
 bool LogicalLines::next(LogicalLine& logical) {
   std::string_view line;
   do {
     if (!nextPhysical(line)) return false;
-  } while (blankLine(line));
+  } while (line.find_first_not_of(" \t") == std::string_view::npos);
   logical.line = number_;
   logical.text.assign(line);
   // Judged by the first line, where the parameters stand.
   const bool quotedPrintable = isQuotedPrintable(line);
-  while (continues(logical.text, quotedPrintable)) {
+  while (!text_.empty()) {
     const bool softBreak = quotedPrintable && logical.text.ends_with('=');
+    if (!softBreak && text_[0] != ' ' && text_[0] != '\t') break;
     nextPhysical(line);
     if (softBreak) logical.text.pop_back();
     logical.text.append(softBreak ? line : line.substr(1));
@@ -135,10 +132,8 @@ bool LogicalLines::next(LogicalLine& logical) {
 
 std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* known) {
   *known = true;
-  std::vector<std::string> transfer = line.parameter("ENCODING");
-  std::string bytes = !transfer.empty() && transfer[0] == "quoted-printable"
-                          ? decodeHexEscapes(line.value, '=')
-                          : line.value;
+  std::string bytes =
+      line.has("ENCODING", "quoted-printable") ? decodeHexEscapes(line.value, '=') : line.value;
   std::vector<std::string> charset = line.parameter("CHARSET");
   if (charset.empty()) return decoder.utf8(bytes, line.line);
   if (charset[0] == "utf-8" || charset[0] == "us-ascii") return bytes;

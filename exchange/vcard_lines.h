@@ -24,6 +24,7 @@ struct ContentLine {
 
   // The values of a parameter, lower case; 2.1's bare types count as TYPE.
   std::vector<std::string> parameter(std::string_view name) const;
+  bool has(std::string_view name, std::string_view lowerCaseValue) const;
 };
 
 struct LogicalLine {
@@ -42,7 +43,6 @@ class LogicalLines {
 
  private:
   bool nextPhysical(std::string_view& line);
-  bool continues(std::string_view logical, bool quotedPrintable) const;
 
   std::string_view text_;
   int number_ = 0;

@@ -28,22 +28,12 @@ int rankOf(const ContentLine& line) {
     auto [stop, error] = std::from_chars(pref.data(), end, rank);
     if (error == std::errc() && stop == end && rank >= 1 && rank <= 100) return rank;
   }
-  std::vector<std::string> types = line.parameter("TYPE");
-  return std::find(types.begin(), types.end(), "pref") != types.end() ? 1 : kNoPreference;
-}
-
-// vCard 4.0 marks a number given as a "tel:" address; any other value is
-// text, whatever it begins with.
-bool isUri(const ContentLine& line) {
-  std::vector<std::string> value = line.parameter("VALUE");
-  return std::find(value.begin(), value.end(), "uri") != value.end();
+  return line.has("TYPE", "pref") ? 1 : kNoPreference;
 }
 
 std::optional<Field> telField(const ContentLine& line) {
-  std::vector<std::string> types = line.parameter("TYPE");
   for (Field field : kTelFields)
-    if (std::find(types.begin(), types.end(), mappingOf(field).telType) != types.end())
-      return field;
+    if (line.has("TYPE", mappingOf(field).telType)) return field;
   return std::nullopt;
 }
 
@@ -58,20 +48,6 @@ bool isBoundary(std::string_view text, std::string_view word) {
   text.remove_prefix(std::min(text.size(), text.find_first_not_of(" \t")));
   return text.size() == 6 && lowerCase(text) == ":vcard";
 }
-
-// Lines of a card that cannot be read, one after another, said once.
-struct UnreadableLines {
-  int first = 0;
-  int last = 0;
-  std::string why;
-
-  std::string said() const {
-    std::string where = first == last ? "line " + std::to_string(first)
-                                      : "lines " + std::to_string(first) + "-" +
-                                            std::to_string(last);
-    return where + " cannot be read (" + why + "); skipped";
-  }
-};
 
 class Card {
  public:
@@ -103,21 +79,18 @@ class Card {
       draft_.offer(Field::QQ, text(line), rankOf(line), line.line);
     } else if (name == kOrganizationProperty) {
       std::string value = decoded(line);
-      draft_.offerStandIn(StandIn::Organization,
-                          splitComponents(value, version21_)[0]);
+      draft_.offerStandIn(StandIn::Organization, splitComponents(value, version21_)[0]);
     } else if (name == kNicknameProperty) {
       draft_.offerStandIn(StandIn::Nickname, text(line));
     }
   }
 
-  // A line that cannot be read is passed over; the card keeps the rest.
+  // A line that cannot be read is passed over, the card keeps the rest,
+  // and lines one after another for one reason are said once.
   void skip(const FormatError& fault) {
-    if (unreadable_.first > 0 && unreadable_.why == fault.what()) {
-      unreadable_.last = fault.line();
-      return;
-    }
-    sayUnreadable();
-    unreadable_ = {fault.line(), fault.line(), fault.what()};
+    if (unreadable_.empty() || unreadable_.back().what() != std::string(fault.what()))
+      sayUnreadable();
+    unreadable_.push_back(fault);
   }
 
   void finish(int ordinal, ReadSink& sink) {
@@ -125,7 +98,8 @@ class Card {
     for (auto& [number, group, rank] : otherNumbers_) {
       auto named = groupLabels_.find(group);
       if (!group.empty() && named != groupLabels_.end()) number.label = named->second;
-      if (std::optional<Field> field = fieldOfLabel(number.label); field && named != groupLabels_.end())
+      if (std::optional<Field> field = fieldOfLabel(number.label);
+          field && named != groupLabels_.end())
         draft_.offer(*field, number.text, rank, number.line);
       else
         draft_.addOtherNumber(std::move(number));
@@ -153,7 +127,9 @@ class Card {
   void takeNumber(const ContentLine& line) {
     std::optional<Field> field = telField(line);
     std::string value = text(line);
-    if (isUri(line) && startsWithIgnoringCase(value, "tel:")) value.erase(0, 4);
+    // vCard 4.0 marks a number given as a "tel:" address; any other value
+    // is text, whatever it begins with.
+    if (line.has("VALUE", "uri") && startsWithIgnoringCase(value, "tel:")) value.erase(0, 4);
     if (field)
       draft_.offer(*field, value, rankOf(line), line.line);
     else
@@ -184,8 +160,13 @@ class Card {
   }
 
   void sayUnreadable() {
-    if (unreadable_.first > 0) draft_.note(unreadable_.first, unreadable_.said());
-    unreadable_ = {};
+    if (unreadable_.empty()) return;
+    const int first = unreadable_.front().line(), last = unreadable_.back().line();
+    draft_.note(first,
+                (first == last ? "line " + std::to_string(first)
+                               : "lines " + std::to_string(first) + "-" + std::to_string(last)) +
+                    " cannot be read (" + unreadable_.front().what() + "); skipped");
+    unreadable_.clear();
   }
 
   RecordDraft draft_;
@@ -193,7 +174,7 @@ class Card {
   bool version21_ = false;  // whose simple values have no escapes
   std::vector<GroupedNumber> otherNumbers_;
   std::map<std::string, std::string> groupLabels_;
-  UnreadableLines unreadable_;
+  std::vector<FormatError> unreadable_;
 };
 
 // Reads card after card; a card cut short keeps what it has, with a
@@ -205,8 +186,8 @@ class CardReader {
   void read(const LogicalLine& logical) {
     if (isBoundary(logical.text, "begin")) {
       if (card_)
-        finishCard(logical.line, "no END:VCARD before the BEGIN:VCARD of line " +
-                                     std::to_string(logical.line));
+        finishCard(logical.line,
+                   "no END:VCARD before the BEGIN:VCARD of line " + std::to_string(logical.line));
       card_.emplace(logical.line, decoder_);
       outside_ = Outside::Text;
     } else if (card_) {

@@ -3,7 +3,6 @@
 #include "book/utf8.h"
 #include "exchange/ascii_case.h"
 #include "exchange/book_records.h"
-#include "exchange/vcard_escapes.h"
 #include "exchange/mapping.h"
 #include "exchange/vcard_escapes.h"
 
