@@ -1,7 +1,6 @@
 #include "exchange/csv_columns.h"
 
 #include <array>
-#include <charconv>
 #include <map>
 #include <utility>
 
@@ -64,8 +63,6 @@ constexpr std::array<KnownColumn, 41> kMailColumns = {
      {"Primary Email", Holds::Email},
      {"Secondary Email", Holds::Email}}};
 
-// Google numbers its phones and e-mails: "Phone 2 - Value" beside
-// "Phone 2 - Type" (old export) or "Phone 2 - Label" (new export).
 constexpr std::array<std::pair<std::string_view, Holds>, 2> kGoogleKinds = {{
     {"phone ", Holds::Phone},
     {"e-mail ", Holds::Email},
@@ -84,25 +81,13 @@ Column ownColumn(Field field) {
   return {Holds::Phone, "", field};
 }
 
-struct GooglePart {
-  Holds kind;
-  int group;
-  bool type;
-};
-
-std::optional<GooglePart> googlePart(std::string_view name) {
+// Google numbers its phones and e-mails: "Phone 2 - Value" beside
+// "Phone 2 - Type" (old export) or "Phone 2 - Label" (new export).
+std::optional<Holds> googleColumn(std::string_view name) {
   for (auto [prefix, kind] : kGoogleKinds) {
-    if (name.substr(0, prefix.size()) != prefix) continue;
-    std::string_view rest = name.substr(prefix.size());
-    std::size_t dash = rest.find(" - ");
-    if (dash == std::string_view::npos) return std::nullopt;
-    int group = 0;
-    const char* end = rest.data() + dash;
-    auto [stop, error] = std::from_chars(rest.data(), end, group);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    std::string_view part = rest.substr(dash + 3);
-    if (part == "value") return GooglePart{kind, group, false};
-    if (part == "type" || part == "label") return GooglePart{kind, group, true};
+    if (!name.starts_with(prefix)) continue;
+    if (name.ends_with(" - value")) return kind;
+    if (name.ends_with(" - type") || name.ends_with(" - label")) return Holds::Type;
   }
   return std::nullopt;
 }
@@ -115,8 +100,8 @@ std::pair<Column, bool> columnNamed(std::string_view name) {
   for (std::size_t i = 0; i < kMailColumns.size(); ++i)
     if (name == lowerCase(kMailColumns[i].name))
       return {{kMailColumns[i].holds, "", kMailColumns[i].field, static_cast<int>(i) + 1}, true};
-  if (std::optional<GooglePart> part = googlePart(name))
-    return {{part->type ? Holds::Type : part->kind, "", std::nullopt, kGoogleRank}, true};
+  if (std::optional<Holds> google = googleColumn(name))
+    return {{*google, "", std::nullopt, kGoogleRank}, true};
   return {Column{}, false};
 }
 
@@ -133,21 +118,20 @@ std::string listed(const std::vector<std::string>& cells) {
   return list.empty() ? "no column" : list;
 }
 
-// Pairs each Google value column with the Type column of its number.
+// Pairs each Google value column with the Type or Label column of its
+// number.
 void linkTypes(std::vector<Column>& columns) {
-  std::map<std::pair<Holds, int>, int> types;
-  std::vector<std::pair<std::size_t, std::pair<Holds, int>>> values;
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    std::optional<GooglePart> part = googlePart(lowerCase(columns[i].name));
-    if (!part) continue;
-    if (part->type) {
-      types[{part->kind, part->group}] = static_cast<int>(i);
-    } else {
-      values.push_back({i, {part->kind, part->group}});
-    }
+  std::map<std::string, int> byName;
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    byName[lowerCase(columns[i].name)] = static_cast<int>(i);
+  for (Column& column : columns) {
+    std::string name = lowerCase(column.name);
+    if (column.rank != kGoogleRank || !name.ends_with(" - value")) continue;
+    std::string number = name.substr(0, name.size() - std::string_view("value").size());
+    for (const char* type : {"type", "label"})
+      if (auto found = byName.find(number + type); found != byName.end())
+        column.typeColumn = found->second;
   }
-  for (const auto& [value, key] : values)
-    if (auto type = types.find(key); type != types.end()) columns[value].typeColumn = type->second;
 }
 
 }  // namespace
