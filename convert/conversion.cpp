@@ -50,11 +50,15 @@ struct Input {
 };
 
 void readText(const Options& options, const std::string& file, Input& input) {
-  ImportOptions import{options.firstHundred, options.encoding.value_or(TextEncoding::Detect)};
-  Import read = importContacts(readWhole(options.input),
-                               options.from == Format::VCard ? ContactFormat::VCard
-                                                             : ContactFormat::Csv,
-                               import);
+  Import read = importContacts(
+      readWhole(options.input),
+      options.from == Format::VCard ? ContactFormat::VCard : ContactFormat::Csv,
+      options.encoding.value_or(TextEncoding::Detect));
+  if (read.found > kSlotCount && !options.firstHundred)
+    throw Failure{kBadInput, file, 0,
+                  "holds " + std::to_string(read.found) + " contacts; a phone book holds " +
+                      std::to_string(kSlotCount) + "; --first-100 keeps the first " +
+                      std::to_string(kSlotCount)};
   input.book = read.book;
   input.found = read.found;
   reportWarnings(read.warnings, options, file);
@@ -77,9 +81,6 @@ Input readInput(const Options& options) {
       openBook(options.input, input.book);
   } catch (const IoError& error) {
     throw Failure{kBadInput, file, 0, ioFailureText(error)};
-  } catch (const TooManyContacts& error) {
-    throw Failure{kBadInput, file, 0, std::string(error.what()) + "; --first-100 keeps the first " +
-                                          std::to_string(kSlotCount)};
   } catch (const FormatError& error) {
     throw Failure{kBadInput, file, error.line(), error.what()};
   }

@@ -86,11 +86,6 @@ void storeRecord(const Record& record, int ordinal, PhoneBook& book,
 
 }  // namespace
 
-TooManyContacts::TooManyContacts(int found)
-    : FormatError(0, "holds " + std::to_string(found) + " contacts; a phone book holds " +
-                         std::to_string(kSlotCount)),
-      found_(found) {}
-
 FieldTexts recordTexts(const PhoneBook& book, int slot) {
   FieldTexts texts;
   for (Field field : kFields)

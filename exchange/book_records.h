@@ -9,16 +9,6 @@
 
 namespace mirvane {
 
-// More contacts than a phone book holds.
-class TooManyContacts : public FormatError {
- public:
-  explicit TooManyContacts(int found);
-  int found() const { return found_; }
-
- private:
-  int found_;
-};
-
 // The six texts of the record in `slot`, as UTF-8.
 FieldTexts recordTexts(const PhoneBook& book, int slot);
 

@@ -6,16 +6,15 @@
 
 namespace mirvane {
 
-Import importContacts(std::string_view bytes, ContactFormat format, const ImportOptions& options) {
+Import importContacts(std::string_view bytes, ContactFormat format, TextEncoding encoding) {
   Import result;
   BookFiller filler(result.book);
   if (format == ContactFormat::VCard)
-    readVCards(bytes, options.encoding, filler);
+    readVCards(bytes, encoding, filler);
   else
-    readCsv(bytes, options.encoding, filler);
+    readCsv(bytes, encoding, filler);
   result.found = filler.found();
   if (result.found == 0) throw FormatError(0, "holds no contacts");
-  if (result.found > kSlotCount && !options.firstHundred) throw TooManyContacts(result.found);
   result.warnings = filler.finish();
   return result;
 }

@@ -25,7 +25,7 @@ std::size_t sharedNames(const PhoneBook& book) {
 void requireWrittenReadsBack(const PhoneBook& filled, ContactFormat format, const Writer& write) {
   PhoneBook book;
   decodeBook(encodeBook(filled), book);
-  Import again = importContacts(write(book), format, {});
+  Import again = importContacts(write(book), format);
   require(again.warnings.size() == sharedNames(book),
           "what we write reads with no warning but of shared names");
   require(encodeBook(again.book) == encodeBook(book), "and gives the same image");
@@ -36,15 +36,13 @@ void requireWrittenReadsBack(const PhoneBook& filled, ContactFormat format, cons
 void requireSoundImport(std::string_view input, ContactFormat format, const Writer& write) {
   Import result;
   try {
-    result = importContacts(input, format, {});
-  } catch (const TooManyContacts&) {
-    result = importContacts(input, format, {.firstHundred = true});
-    require(result.book.full(), "the first hundred fill the book");
+    result = importContacts(input, format);
   } catch (const FormatError& error) {
     require(error.line() >= 0, "a refusal names a line or the whole file");
     return;
   }
   require(result.book.NextNo > 1, "an import that keeps no contact is refused");
+  require(result.found <= kSlotCount || result.book.full(), "the first hundred fill the book");
   requireInvariant(result.book);
   requireWrittenReadsBack(result.book, format, write);
 }

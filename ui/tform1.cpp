@@ -132,8 +132,7 @@ void TForm1::openFile(const QString& chosen) {
 void TForm1::openContacts(const std::string& path, const QString& name, ContactFormat format) {
   std::optional<Import> read;
   try {
-    read = importContacts(readWholeFile(path), format,
-                          {.firstHundred = true, .encoding = TextEncoding::Detect});
+    read = importContacts(readWholeFile(path), format);
   } catch (const FormatError& error) {
     dialogs_.show(*this, errorReport(formatErrorText(name, error)));
   } catch (const std::exception& error) {

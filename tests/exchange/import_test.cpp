@@ -26,15 +26,8 @@ std::vector<std::string> names(int count) {
   return result;
 }
 
-TEST(ImportContacts, MoreThanAHundredAreRefusedUnlessTheFirstHundredAreWanted) {
-  const std::string text = cards(names(120));
-  try {
-    importContacts(text, ContactFormat::VCard, {});
-    FAIL() << "imported";
-  } catch (const TooManyContacts& error) {
-    EXPECT_EQ(error.found(), 120);
-  }
-  Import read = importContacts(text, ContactFormat::VCard, {true});
+TEST(ImportContacts, TheFirstHundredAreKeptAndAllAreCounted) {
+  Import read = importContacts(cards(names(120)), ContactFormat::VCard);
   EXPECT_EQ(read.found, 120);
   EXPECT_EQ(read.book.NextNo, 101);
   EXPECT_EQ(textAt(read.book, 100, 0), "N100");
@@ -48,7 +41,7 @@ TEST(ImportContacts, TheFirstHundredAreCountedByNameAndWarnOnlyOfThemselves) {
   list[101] = "";       // after the last kept one: no warning
   list[105] = "Zoë C";  // not kept: no warning
   list[106] = "N1";     // a repeat of a kept name, not kept itself
-  Import read = importContacts(cards(list), ContactFormat::VCard, {true});
+  Import read = importContacts(cards(list), ContactFormat::VCard);
   EXPECT_EQ(read.found, 108);
   EXPECT_EQ(read.book.NextNo, 101);
   std::vector<int> lines;
@@ -60,7 +53,7 @@ TEST(ImportContacts, ReadersWarningsAfterTheLastKeptContactAreLeftOut) {
   // A second cell number is a reader's warning, at the line of its TEL.
   const std::string extra =
       "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:X\r\nTEL;TYPE=cell:1\r\nTEL;TYPE=cell:2\r\nEND:VCARD\r\n";
-  Import read = importContacts(extra + cards(names(100)) + extra, ContactFormat::VCard, {true});
+  Import read = importContacts(extra + cards(names(100)) + extra, ContactFormat::VCard);
   EXPECT_EQ(read.found, 102);
   ASSERT_FALSE(read.warnings.empty());
   EXPECT_EQ(read.warnings.front().line, 5);
@@ -79,7 +72,7 @@ TEST(ImportContacts, AFileOfNoContactIsRefused) {
                          Empty{ContactFormat::Csv, "Name,Mobile\r\n\r\n", 0, "holds no contacts"},
                          Empty{ContactFormat::Csv, "", 0, "holds no contacts"}}) {
     try {
-      importContacts(e.text, e.format, {});
+      importContacts(e.text, e.format);
       ADD_FAILURE() << "imported " << e.text;
     } catch (const FormatError& error) {
       EXPECT_EQ(error.line(), e.line);
@@ -109,7 +102,7 @@ std::string utf16BigEndian(const std::u16string& text) {
 class ExportShape : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(ExportShape, ArrivesAsTheUserExpects) {
-  Import read = importContacts(GetParam().text, GetParam().format, {});
+  Import read = importContacts(GetParam().text, GetParam().format);
   std::vector<FieldTexts> contacts;
   for (int slot = 1; slot < read.book.NextNo; ++slot) contacts.push_back(recordTexts(read.book, slot));
   EXPECT_EQ(contacts, GetParam().contacts);
