@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "book/table.h"
 #include "exchange/csv.h"
@@ -19,11 +20,6 @@ constexpr char kPrimaryMark = '*';
 // The primary value wins its field before any column's rank counts.
 constexpr int kNotPrimary = 1000;
 
-bool blank(const Row& row) {
-  return std::all_of(row.cells.begin(), row.cells.end(),
-                     [](const std::string& cell) { return cell.empty(); });
-}
-
 struct Type {
   std::string label;
   bool primary = false;
@@ -36,14 +32,12 @@ Type typeOf(std::string_view text) {
   return {std::string(text), primary};
 }
 
-// The values of a Google cell, blanks left out.
 std::vector<std::string> multiValues(std::string_view cell) {
   std::vector<std::string> values;
-  for (std::size_t from = 0; from <= cell.size();) {
+  for (std::size_t from = 0; from <= cell.size(); from += kMultiValueSeparator.size()) {
     std::size_t at = std::min(cell.find(kMultiValueSeparator, from), cell.size());
-    std::string_view value = trimmed(cell.substr(from, at - from));
-    if (!value.empty()) values.emplace_back(value);
-    from = at + kMultiValueSeparator.size();
+    values.emplace_back(cell.substr(from, at - from));
+    from = at;
   }
   return values;
 }
@@ -137,7 +131,7 @@ void readCsv(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
   decodeCells(row, row.cells.size(), decoder);
   const Header header = readHeader(row.cells, row.line, sink);
   for (int ordinal = 1; rows.next(row);) {
-    if (blank(row)) continue;
+    if (std::all_of(row.cells.begin(), row.cells.end(), std::mem_fn(&std::string::empty))) continue;
     decodeCells(row, header.columns.size(), decoder);
     Contact(header, row).read(ordinal++, sink);
   }

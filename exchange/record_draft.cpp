@@ -101,7 +101,7 @@ void RecordDraft::finish(int ordinal, ReadSink& sink) {
   if (record.fields[0].empty()) record.fields[0] = standInName(record);
   record.otherNumbers = std::move(otherNumbers_);
   const std::string label = contactLabel(record.fields[0], ordinal);
-  for (const Note& n : notes_) sink.warn({n.line, label + ": " + n.text});
+  for (const Warning& n : notes_) sink.warn({n.line, label + ": " + n.text});
   sink.take(std::move(record));
 }
 

@@ -47,10 +47,6 @@ class RecordDraft {
     int rank;
     int line;
   };
-  struct Note {
-    int line;
-    std::string text;
-  };
 
   static void add(std::vector<Candidate>& to, std::string_view value, int rank, int line);
   std::string choose(Field field, const std::vector<Candidate>& all);
@@ -61,7 +57,7 @@ class RecordDraft {
   std::vector<Candidate> namesFromParts_;
   std::array<std::string, 2> standIns_;
   std::vector<OtherNumber> otherNumbers_;
-  std::vector<Note> notes_;
+  std::vector<Warning> notes_;  // without the contact's label
 };
 
 }  // namespace mirvane
