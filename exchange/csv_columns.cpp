@@ -35,28 +35,28 @@ constexpr std::array<KnownColumn, 41> kMailColumns = {
      {"Organisation", Holds::Company},
      {"Organization Name", Holds::Company},
      {"Organization 1 - Name", Holds::Company},
-     {"Mobile Phone", Holds::Phone, Field::Mobile},
-     {"Mobile Number", Holds::Phone, Field::Mobile},
-     {"Home Phone", Holds::Phone, Field::Tel},
-     {"Home Phone 2", Holds::Phone, Field::Tel},
-     {"Home Fax", Holds::Phone, Field::Fax},
-     {"Fax Number", Holds::Phone, Field::Fax},
-     {"Business Fax", Holds::Phone, Field::Fax},
-     {"Other Fax", Holds::Phone, Field::Fax},
-     {"Primary Phone", Holds::Phone},
-     {"Business Phone", Holds::Phone},
-     {"Business Phone 2", Holds::Phone},
-     {"Company Main Phone", Holds::Phone},
-     {"Work Phone", Holds::Phone},
-     {"Other Phone", Holds::Phone},
-     {"Car Phone", Holds::Phone},
-     {"Radio Phone", Holds::Phone},
-     {"Callback", Holds::Phone},
-     {"Assistant's Phone", Holds::Phone},
-     {"ISDN", Holds::Phone},
-     {"TTY/TDD Phone", Holds::Phone},
-     {"Pager", Holds::Phone},
-     {"Pager Number", Holds::Phone},
+     {"Mobile Phone", Holds::Number, Field::Mobile},
+     {"Mobile Number", Holds::Number, Field::Mobile},
+     {"Home Phone", Holds::Number, Field::Tel},
+     {"Home Phone 2", Holds::Number, Field::Tel},
+     {"Home Fax", Holds::Number, Field::Fax},
+     {"Fax Number", Holds::Number, Field::Fax},
+     {"Business Fax", Holds::Number, Field::Fax},
+     {"Other Fax", Holds::Number, Field::Fax},
+     {"Primary Phone", Holds::Number},
+     {"Business Phone", Holds::Number},
+     {"Business Phone 2", Holds::Number},
+     {"Company Main Phone", Holds::Number},
+     {"Work Phone", Holds::Number},
+     {"Other Phone", Holds::Number},
+     {"Car Phone", Holds::Number},
+     {"Radio Phone", Holds::Number},
+     {"Callback", Holds::Number},
+     {"Assistant's Phone", Holds::Number},
+     {"ISDN", Holds::Number},
+     {"TTY/TDD Phone", Holds::Number},
+     {"Pager", Holds::Number},
+     {"Pager Number", Holds::Number},
      {"E-mail Address", Holds::Email},
      {"E-mail 2 Address", Holds::Email},
      {"E-mail 3 Address", Holds::Email},
@@ -64,7 +64,7 @@ constexpr std::array<KnownColumn, 41> kMailColumns = {
      {"Secondary Email", Holds::Email}}};
 
 constexpr std::array<std::pair<std::string_view, Holds>, 2> kGoogleKinds = {{
-    {"phone ", Holds::Phone},
+    {"phone ", Holds::Number},
     {"e-mail ", Holds::Email},
 }};
 constexpr int kGoogleRank = static_cast<int>(kMailColumns.size()) + 1;
@@ -77,8 +77,7 @@ bool namesContact(Holds holds) {
 Column ownColumn(Field field) {
   if (field == Field::Name) return {Holds::FullName};
   if (field == Field::E_mail) return {Holds::Email};
-  if (field == Field::QQ) return {Holds::Messenger};
-  return {Holds::Phone, "", field};
+  return {Holds::Number, "", field};
 }
 
 // Google numbers its phones and e-mails: "Phone 2 - Value" beside

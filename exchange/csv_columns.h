@@ -23,8 +23,7 @@ enum class Holds {
   FamilyName,
   Nickname,
   Company,
-  Messenger,
-  Phone,
+  Number,  // a phone's, or the messenger's in our own header
   Email,
   Type
 };
@@ -32,7 +31,7 @@ enum class Holds {
 struct Column {
   Holds holds = Holds::Nothing;
   std::string name;            // as the header wrote it, trimmed
-  std::optional<Field> field;  // a phone's, when its column names one
+  std::optional<Field> field;  // a number's, when its column names one
   int rank = 0;                // among columns that fill one field, lower wins
   int typeColumn = -1;         // the Type column that says what this value is
 };

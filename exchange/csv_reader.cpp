@@ -62,16 +62,13 @@ class Contact {
       case Holds::FullName:
         draft_.offer(Field::Name, cell, column.rank, row_.line);
         break;
-      case Holds::Messenger:
-        draft_.offer(Field::QQ, cell, column.rank, row_.line);
-        break;
       case Holds::Company:
         draft_.offerStandIn(StandIn::Organization, cell);
         break;
       case Holds::Nickname:
         draft_.offerStandIn(StandIn::Nickname, cell);
         break;
-      case Holds::Phone:
+      case Holds::Number:
       case Holds::Email:
         takeValue(column, cell);
         break;
