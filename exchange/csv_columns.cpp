@@ -63,10 +63,8 @@ constexpr std::array<KnownColumn, 41> kMailColumns = {
      {"Primary Email", Holds::Email},
      {"Secondary Email", Holds::Email}}};
 
-constexpr std::array<std::pair<std::string_view, Holds>, 2> kGoogleKinds = {{
-    {"phone ", Holds::Number},
-    {"e-mail ", Holds::Email},
-}};
+constexpr std::array<std::pair<std::string_view, Holds>, 2> kGoogleKinds = {
+    {{"phone ", Holds::Number}, {"e-mail ", Holds::Email}}};
 constexpr int kGoogleRank = static_cast<int>(kMailColumns.size()) + 1;
 
 bool namesContact(Holds holds) {

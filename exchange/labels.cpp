@@ -13,12 +13,11 @@ constexpr std::string_view kCustomOpen = "x-custom(";
 constexpr std::string_view kAppleOpen = "_$!<";
 constexpr std::string_view kAppleClose = ">!$_";
 
-constexpr std::array<std::pair<std::string_view, Field>, 4> kFieldLabels = {{
-    {"mobile", Field::Mobile},
-    {"cell", Field::Mobile},
-    {"iphone", Field::Mobile},
-    {"home", Field::Tel},
-}};
+constexpr std::array<std::pair<std::string_view, Field>, 4> kFieldLabels = {
+    {{"mobile", Field::Mobile},
+     {"cell", Field::Mobile},
+     {"iphone", Field::Mobile},
+     {"home", Field::Tel}}};
 
 // "X-CUSTOM(CHARSET=UTF-8,ENCODING=QUOTED-PRINTABLE,=D0=94=D0=B0)": the
 // last item is the label, encoded as the items before it say.
