@@ -10,17 +10,11 @@ std::string oneLine(std::string_view text) {
   return line;
 }
 
-std::string quotedText(std::string_view text) {
-  std::string quoted = oneLine(text);
-  quoted.insert(quoted.begin(), '"');
-  quoted.push_back('"');
-  return quoted;
-}
+std::string quotedText(std::string_view text) { return '"' + oneLine(text) + '"'; }
 
 std::string contactLabel(const std::string& name, int ordinal) {
   std::string_view shown = trimmed(name);
-  if (shown.empty()) return "contact " + std::to_string(ordinal);
-  return "contact " + quotedText(shown);
+  return "contact " + (shown.empty() ? std::to_string(ordinal) : quotedText(shown));
 }
 
 }  // namespace mirvane

@@ -1,6 +1,7 @@
 #include "exchange/text_encoding.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "book/code_page.h"
 #include "book/utf8.h"
@@ -10,10 +11,6 @@ namespace {
 
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
-
-int lineAt(std::string_view text, std::size_t offset) {
-  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
-}
 
 }  // namespace
 
@@ -47,12 +44,9 @@ std::string withoutFormatCharacters(std::string_view utf8) {
 
 void TextDecoder::settle(std::string_view text) {
   if (encoding_ != TextEncoding::Detect) return;
-  if (firstNonUtf8(text) == std::string_view::npos) {
-    encoding_ = TextEncoding::Utf8;
-    return;
-  }
-  encoding_ = TextEncoding::Windows1251;
-  readAsCodePage(0);
+  const bool utf8 = firstNonUtf8(text) == std::string_view::npos;
+  encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1251;
+  if (!utf8) readAsCodePage(0);
 }
 
 std::string TextDecoder::utf8(std::string_view bytes, int line) {
@@ -60,14 +54,14 @@ std::string TextDecoder::utf8(std::string_view bytes, int line) {
   std::size_t bad = firstNonUtf8(bytes);
   if (bad == std::string_view::npos) return std::string(bytes);
   if (encoding_ != TextEncoding::Detect)
-    throw FormatError(line + lineAt(bytes, bad) - 1, "not UTF-8 text");
+    throw FormatError(line + static_cast<int>(std::count(bytes.begin(), bytes.begin() + bad, '\n')),
+                      "not UTF-8 text");
   readAsCodePage(line);
   return codePageToUtf8(bytes);
 }
 
 void TextDecoder::readAsCodePage(int line) {
-  if (!said_) sink_.warn({line, "not UTF-8; read as Windows-1251"});
-  said_ = true;
+  if (!std::exchange(said_, true)) sink_.warn({line, "not UTF-8; read as Windows-1251"});
 }
 
 }  // namespace mirvane

@@ -16,11 +16,6 @@ constexpr std::array<std::string_view, 4> kBareEncodings = {"QUOTED-PRINTABLE", 
                                                             "7BIT"};
 constexpr std::string_view kCustomType = "X-CUSTOM(";
 
-bool isQuotedPrintable(std::string_view logical) {
-  std::string head = upperCase(logical.substr(0, logical.find(':')));
-  return head.find("QUOTED-PRINTABLE") != std::string::npos;
-}
-
 std::string latin1ToUtf8(std::string_view bytes) {
   std::string utf8;
   for (unsigned char c : bytes) appendUtf8(utf8, c);
@@ -119,7 +114,8 @@ bool LogicalLines::next(LogicalLine& logical) {
   logical.line = number_;
   logical.text.assign(line);
   // Judged by the first line, where the parameters stand.
-  const bool quotedPrintable = isQuotedPrintable(line);
+  const bool quotedPrintable =
+      upperCase(line.substr(0, line.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos;
   while (!text_.empty()) {
     const bool softBreak = quotedPrintable && logical.text.ends_with('=');
     if (!softBreak && text_[0] != ' ' && text_[0] != '\t') break;
