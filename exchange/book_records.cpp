@@ -28,9 +28,12 @@ bool isSeparator(char c) {
 std::string dialable(std::string_view number, Field field) {
   std::string_view text = trimmed(number);
   if (text.size() <= capacity(field)) return std::string(text);
-  std::string compact;
-  std::copy_if(text.begin(), text.end(), std::back_inserter(compact),
-               [](char c) { return !isSeparator(c); });
+  std::string compact(text);
+  // "+44 (0)7700": the trunk zero is dialled only from within the country.
+  if (std::size_t trunk = compact.find("(0)");
+      compact.starts_with('+') && trunk != std::string::npos)
+    compact.erase(trunk, 3);
+  std::erase_if(compact, isSeparator);
   return compact;
 }
 

@@ -50,7 +50,9 @@ class Contact {
     for (std::size_t i = 0; i < row_.cells.size(); ++i) take(header_.columns[i], row_.cells[i]);
     draft_.offerNameParts(part(Holds::GivenName), part(Holds::MiddleName), part(Holds::FamilyName),
                           0, row_.line);
-    draft_.finish(ordinal, sink);
+    std::vector<Warning> warnings;
+    Record record = draft_.finish(ordinal, warnings);
+    deliver(sink, std::move(record), warnings);
   }
 
  private:

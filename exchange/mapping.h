@@ -8,7 +8,7 @@
 //   Mobile  Mobile      TEL;TYPE=cell             TEL;CELL
 //   Tel     Tel         TEL;TYPE=home             TEL;HOME
 //   E_mail  E_mail      EMAIL                     EMAIL
-//   QQ      QQ          IMPP:icq:NUMBER           X-ICQ:NUMBER         X-ICQ:NUMBER
+//   QQ      QQ          IMPP:icq:NUMBER           X-ICQ:NUMBER         X-ICQ, X-QQ
 //   Fax     Fax         TEL;TYPE=fax              TEL;FAX
 //
 // 2.1 writes a value that is not plain ASCII as CHARSET=UTF-8 and
@@ -56,6 +56,7 @@ constexpr std::array<Field, 3> kTelFields = {Field::Fax, Field::Mobile, Field::T
 // several address books write instead.
 constexpr std::string_view kMessengerScheme = "icq:";
 constexpr std::string_view kMessengerLegacyProperty = "X-ICQ";
+constexpr std::string_view kQqProperty = "X-QQ";  // the messenger the field is named for
 
 // What else a card may hold that the book takes: the name's parts, and
 // what stands in for a missing name.
@@ -63,6 +64,11 @@ constexpr std::string_view kNamePartsProperty = "N";
 constexpr std::string_view kOrganizationProperty = "ORG";
 constexpr std::string_view kNicknameProperty = "NICKNAME";
 constexpr std::string_view kAppleLabelProperty = "X-ABLABEL";
+constexpr std::string_view kUidProperty = "UID";
+
+// What makes a card a group of contacts rather than a contact.
+constexpr std::array<std::string_view, 2> kKindProperties = {"KIND", "X-ADDRESSBOOKSERVER-KIND"};
+constexpr std::string_view kGroupKind = "group";
 
 constexpr const FieldMapping& mappingOf(Field field) {
   return kMapping[static_cast<std::size_t>(field)];

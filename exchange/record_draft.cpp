@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "book/table.h"
+#include "exchange/ascii_case.h"
 #include "exchange/mapping.h"
 #include "exchange/text_encoding.h"
 
@@ -32,11 +33,14 @@ bool unlikelyAddress(Field field, const std::string& value) {
 }  // namespace
 
 void RecordDraft::add(std::vector<Candidate>& to, std::string_view value, int rank, int line) {
-  std::string text = withoutFormatCharacters(value);
+  std::string text = normalizedText(value);
   if (!blank(text)) to.push_back({std::move(text), rank, line});
 }
 
 void RecordDraft::offer(Field field, std::string_view value, int rank, int line) {
+  // An address copied from a web page's link keeps its scheme.
+  if (field == Field::E_mail && startsWithIgnoringCase(trimmed(value), "mailto:"))
+    value = trimmed(value).substr(std::string_view("mailto:").size());
   add(candidates_[static_cast<std::size_t>(field)], value, rank, line);
 }
 
@@ -47,11 +51,11 @@ void RecordDraft::offerNameParts(std::string_view given, std::string_view middle
 
 void RecordDraft::offerStandIn(StandIn kind, std::string_view value) {
   std::string& kept = standIns_[static_cast<std::size_t>(kind)];
-  if (blank(kept)) kept = withoutFormatCharacters(value);
+  if (blank(kept)) kept = normalizedText(value);
 }
 
 void RecordDraft::addOtherNumber(OtherNumber number) {
-  number.text = withoutFormatCharacters(number.text);
+  number.text = normalizedText(number.text);
   if (!blank(number.text)) otherNumbers_.push_back(std::move(number));
 }
 
@@ -92,7 +96,7 @@ std::string RecordDraft::standInName(const Record& record) {
   return {};
 }
 
-void RecordDraft::finish(int ordinal, ReadSink& sink) {
+Record RecordDraft::finish(int ordinal, std::vector<Warning>& warnings) {
   Record record{line_, {}, {}};
   if (candidates_[0].empty()) candidates_[0] = std::move(namesFromParts_);
   for (Field field : kFields)
@@ -101,7 +105,12 @@ void RecordDraft::finish(int ordinal, ReadSink& sink) {
   if (record.fields[0].empty()) record.fields[0] = standInName(record);
   record.otherNumbers = std::move(otherNumbers_);
   const std::string label = contactLabel(record.fields[0], ordinal);
-  for (const Warning& n : notes_) sink.warn({n.line, label + ": " + n.text});
+  for (const Warning& n : notes_) warnings.push_back({n.line, label + ": " + n.text});
+  return record;
+}
+
+void deliver(ReadSink& sink, Record record, std::vector<Warning>& warnings) {
+  for (Warning& warning : warnings) sink.warn(std::move(warning));
   sink.take(std::move(record));
 }
 

@@ -22,7 +22,7 @@ class RecordDraft {
 
   // A blank value counts for nothing. The lowest rank wins its field, the
   // first of equal ranks; an e-mail without "@" loses to one with it.
-  // The others are dropped with a warning.
+  // The others are dropped with a warning. "mailto:" leaves an e-mail.
   void offer(Field field, std::string_view value, int rank, int line);
 
   // A name from its parts, given name first as the services show it;
@@ -38,8 +38,8 @@ class RecordDraft {
   // A warning about the contact; its label goes before the text.
   void note(int line, std::string text);
 
-  // Gives the sink the warnings about the contact, then the record.
-  void finish(int ordinal, ReadSink& sink);
+  // The record, and the warnings about it, each led by its label.
+  Record finish(int ordinal, std::vector<Warning>& warnings);
 
  private:
   struct Candidate {
@@ -59,5 +59,8 @@ class RecordDraft {
   std::vector<OtherNumber> otherNumbers_;
   std::vector<Warning> notes_;  // without the contact's label
 };
+
+// Gives the sink the warnings about a contact, then its record.
+void deliver(ReadSink& sink, Record record, std::vector<Warning>& warnings);
 
 }  // namespace mirvane

@@ -1,6 +1,10 @@
 #include "exchange/text_encoding.h"
 
+#include <iconv.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <utility>
 
 #include "book/code_page.h"
@@ -11,6 +15,31 @@ namespace {
 
 constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
 constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
+
+constexpr std::string_view kCharsetNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.:()+";
+
+// The letters that Windows-1251 holds and that some writers (macOS, web
+// forms) write as a letter and a combining mark.
+struct Composed {
+  char32_t base;
+  char32_t mark;
+  char32_t letter;
+};
+constexpr std::array<Composed, 12> kComposed = {{
+    {U'Е', 0x0308, U'Ё'},
+    {U'е', 0x0308, U'ё'},
+    {U'И', 0x0306, U'Й'},
+    {U'и', 0x0306, U'й'},
+    {U'І', 0x0308, U'Ї'},
+    {U'і', 0x0308, U'ї'},
+    {U'У', 0x0306, U'Ў'},
+    {U'у', 0x0306, U'ў'},
+    {U'Г', 0x0301, U'Ѓ'},
+    {U'г', 0x0301, U'ѓ'},
+    {U'К', 0x0301, U'Ќ'},
+    {U'к', 0x0301, U'ќ'},
+}};
 
 }  // namespace
 
@@ -30,16 +59,52 @@ std::string_view unmarkedText(std::string_view bytes, TextEncoding& encoding,
   return bytes;
 }
 
-std::string withoutFormatCharacters(std::string_view utf8) {
-  std::string kept;
-  kept.reserve(utf8.size());
+std::optional<std::string> fromCharset(std::string_view bytes, const std::string& charset) {
+  // Charset names are letters, digits and a few marks; nothing else reaches iconv.
+  if (charset.empty() || charset.find_first_not_of(kCharsetNameCharacters) != std::string::npos)
+    return std::nullopt;
+  iconv_t converter = iconv_open("UTF-8", charset.c_str());
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string utf8;
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t left = bytes.size();
+  for (bool flushed = false; !flushed;) {
+    char buffer[1024];
+    char* out = buffer;
+    std::size_t room = sizeof buffer;
+    flushed = left == 0;
+    std::size_t done = flushed ? iconv(converter, nullptr, nullptr, &out, &room)
+                               : iconv(converter, &in, &left, &out, &room);
+    utf8.append(buffer, static_cast<std::size_t>(out - buffer));
+    if (done == static_cast<std::size_t>(-1) && errno != E2BIG && left > 0) {
+      utf8 += "\uFFFD";
+      ++in;
+      --left;
+    }
+  }
+  iconv_close(converter);
+  return utf8;
+}
+
+std::string normalizedText(std::string_view utf8) {
+  std::string text;
+  text.reserve(utf8.size());
+  char32_t last = 0;  // the character that `text` ends with, if a composed one may replace it
   for (std::size_t pos = 0; pos < utf8.size();) {
     std::size_t start = pos;
     std::optional<char32_t> c = decodeUtf8(utf8, pos);
-    if (!c || !isFormatCharacter(*c) || byteOf(*c) != '?')
-      kept.append(utf8.substr(start, pos - start));
+    auto composed = std::find_if(kComposed.begin(), kComposed.end(), [&](const Composed& k) {
+      return c && k.base == last && k.mark == *c;
+    });
+    if (composed != kComposed.end()) {
+      text.resize(text.size() - 2);  // every base of the table is two octets long
+      appendUtf8(text, composed->letter);
+    } else if (!c || !isFormatCharacter(*c) || byteOf(*c) != '?') {
+      text.append(utf8.substr(start, pos - start));
+    }
+    last = c.value_or(0);
   }
-  return kept;
+  return text;
 }
 
 void TextDecoder::settle(std::string_view text) {

@@ -2,6 +2,7 @@
 // UTF-16, and Windows-1251 where text is not UTF-8.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,16 @@ constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 // Throws FormatError for UTF-16 that is malformed or has no mark.
 std::string_view unmarkedText(std::string_view bytes, TextEncoding& encoding, std::string& storage);
 
-// The text without the invisible format characters (direction marks,
-// zero-width spaces and joiners, byte order marks) that the code page
-// lacks: they have no glyph, so nothing is lost.
-std::string withoutFormatCharacters(std::string_view utf8);
+// Bytes in a named charset as UTF-8, through the C library's iconv; a
+// byte it cannot convert becomes U+FFFD. Nothing for a charset it does not
+// know, or a name that is no charset's.
+std::optional<std::string> fromCharset(std::string_view bytes, const std::string& charset);
+
+// The text as the code page best holds it: without the invisible format
+// characters (direction marks, zero-width spaces and joiners, byte order
+// marks) that it lacks, which have no glyph, and with the letters it holds
+// composed where they were written as a letter and a combining mark.
+std::string normalizedText(std::string_view utf8);
 
 // Bytes as UTF-8 by the file's encoding. Under Detect, text that is not
 // UTF-8 is read as Windows-1251, and that is said once for the file.

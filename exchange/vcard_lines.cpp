@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "book/code_page.h"
 #include "book/utf8.h"
@@ -15,12 +16,7 @@ namespace {
 constexpr std::array<std::string_view, 4> kBareEncodings = {"QUOTED-PRINTABLE", "BASE64", "8BIT",
                                                             "7BIT"};
 constexpr std::string_view kCustomType = "X-CUSTOM(";
-
-std::string latin1ToUtf8(std::string_view bytes) {
-  std::string utf8;
-  for (unsigned char c : bytes) appendUtf8(utf8, c);
-  return utf8;
-}
+constexpr std::string_view kCardEnd = "end:vcard";
 
 }  // namespace
 
@@ -98,11 +94,22 @@ bool ContentLine::has(std::string_view name, std::string_view lowerCaseValue) co
 
 bool LogicalLines::nextPhysical(std::string_view& line) {
   if (text_.empty()) return false;
+  if (!std::exchange(restOfLine_, false)) ++number_;
   std::size_t end = std::min(text_.find_first_of("\r\n"), text_.size());
   line = text_.substr(0, end);
+  // Files joined with cat: each part may begin with a byte order mark, and
+  // one that ends without a line break runs on into the next card.
+  while (line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
+  std::string_view rest = line.substr(std::min(line.size(), kCardEnd.size()));
+  rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t")));
+  if (startsWithIgnoringCase(line, kCardEnd) && !rest.empty()) {
+    line = line.substr(0, kCardEnd.size());
+    text_.remove_prefix(static_cast<std::size_t>(rest.data() - text_.data()));
+    restOfLine_ = true;
+    return true;
+  }
   bool crlf = end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n';
   text_.remove_prefix(std::min(text_.size(), end + (crlf ? 2 : 1)));
-  ++number_;
   return true;
 }
 
@@ -132,11 +139,11 @@ std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* kn
       line.has("ENCODING", "quoted-printable") ? decodeHexEscapes(line.value, '=') : line.value;
   std::vector<std::string> charset = line.parameter("CHARSET");
   if (charset.empty()) return decoder.utf8(bytes, line.line);
-  if (charset[0] == "utf-8" || charset[0] == "us-ascii") return bytes;
+  // The book's own table holds every byte of its code page.
   if (charset[0] == "windows-1251" || charset[0] == "cp1251") return codePageToUtf8(bytes);
-  if (charset[0] == "iso-8859-1") return latin1ToUtf8(bytes);
+  if (std::optional<std::string> utf8 = fromCharset(bytes, charset[0])) return *utf8;
   *known = false;
-  return bytes;
+  return decoder.utf8(bytes, line.line);
 }
 
 }  // namespace mirvane

@@ -35,7 +35,8 @@ struct LogicalLine {
 // The logical lines of a file, one at a time: physical lines end with
 // CRLF, LF or CR; a line that begins with a space or tab continues the
 // one before, and 2.1's quoted-printable soft line breaks are joined.
-// Blank lines are skipped.
+// Blank lines and byte order marks at a line's start are skipped, and a
+// line goes on as another after an END:VCARD.
 class LogicalLines {
  public:
   explicit LogicalLines(std::string_view text) : text_(text) {}
@@ -46,6 +47,7 @@ class LogicalLines {
 
   std::string_view text_;
   int number_ = 0;
+  bool restOfLine_ = false;  // the next physical line goes on where the last one was cut
 };
 
 // Throws FormatError for a line that has no colon or an open quote.
@@ -56,7 +58,8 @@ Parameter parameterOf(std::string_view part);
 
 // The value as UTF-8: quoted-printable decoded, then the CHARSET the line
 // names converted, or without one the bytes taken as `decoder` says. A
-// charset this reader does not know keeps the bytes, and `known` is false.
+// charset that iconv does not know is read as if none were named, and
+// `known` is false.
 std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* known);
 
 }  // namespace mirvane

@@ -6,6 +6,7 @@
 #include <climits>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "book/table.h"
 #include "exchange/ascii_case.h"
@@ -75,15 +76,26 @@ class Card {
       draft_.offer(Field::E_mail, text(line), rankOf(line), line.line);
     } else if (is(line, Field::QQ)) {
       takeMessenger(line);
-    } else if (name == kMessengerLegacyProperty) {
+    } else if (name == kMessengerLegacyProperty || name == kQqProperty) {
       draft_.offer(Field::QQ, text(line), rankOf(line), line.line);
     } else if (name == kOrganizationProperty) {
       std::string value = decoded(line);
       draft_.offerStandIn(StandIn::Organization, splitComponents(value, version21_)[0]);
     } else if (name == kNicknameProperty) {
       draft_.offerStandIn(StandIn::Nickname, text(line));
+    } else if (name == kUidProperty) {
+      uid_ = trimmed(line.value);
+    } else if (std::find(kKindProperties.begin(), kKindProperties.end(), name) !=
+               kKindProperties.end()) {
+      group_ = lowerCase(trimmed(line.value)) == kGroupKind;
     }
+    // 2.1 writes a card held by a property (AGENT) on the lines after it.
+    holder_ = trimmed(line.value).empty() ? name : std::string();
   }
+
+  bool isGroup() const { return group_; }
+  const std::string& uid() const { return uid_; }
+  std::string& holder() { return holder_; }
 
   // A line that cannot be read is passed over, the card keeps the rest,
   // and lines one after another for one reason are said once.
@@ -93,7 +105,7 @@ class Card {
     unreadable_.push_back(fault);
   }
 
-  void finish(int ordinal, ReadSink& sink) {
+  Record finish(int ordinal, std::vector<Warning>& warnings) {
     sayUnreadable();
     for (auto& [number, group, rank] : otherNumbers_) {
       auto named = groupLabels_.find(group);
@@ -104,7 +116,7 @@ class Card {
       else
         draft_.addOtherNumber(std::move(number));
     }
-    draft_.finish(ordinal, sink);
+    return draft_.finish(ordinal, warnings);
   }
 
  private:
@@ -150,7 +162,7 @@ class Card {
     std::string value = decodedValue(line, decoder_, &known);
     if (!known)
       draft_.note(line.line, line.name + ": charset " + quotedText(line.parameter("CHARSET")[0]) +
-                                 " is unknown; read as UTF-8");
+                                 " is unknown; read as the file's text");
     return value;
   }
 
@@ -172,6 +184,9 @@ class Card {
   RecordDraft draft_;
   TextDecoder& decoder_;
   bool version21_ = false;  // whose simple values have no escapes
+  bool group_ = false;
+  std::string uid_;
+  std::string holder_;  // the property just read, when its value is empty
   std::vector<GroupedNumber> otherNumbers_;
   std::map<std::string, std::string> groupLabels_;
   std::vector<FormatError> unreadable_;
@@ -184,7 +199,13 @@ class CardReader {
   CardReader(TextEncoding encoding, ReadSink& sink) : decoder_(encoding, sink), sink_(sink) {}
 
   void read(const LogicalLine& logical) {
-    if (isBoundary(logical.text, "begin")) {
+    if (nested_ > 0) {
+      nested_ += isBoundary(logical.text, "begin") ? 1 : isBoundary(logical.text, "end") ? -1 : 0;
+    } else if (isBoundary(logical.text, "begin") && card_ && !card_->holder().empty()) {
+      card_->note(logical.line,
+                  std::exchange(card_->holder(), {}) + " holds a card of its own; left out");
+      nested_ = 1;
+    } else if (isBoundary(logical.text, "begin")) {
       if (card_)
         finishCard(logical.line,
                    "no END:VCARD before the BEGIN:VCARD of line " + std::to_string(logical.line));
@@ -219,17 +240,35 @@ class CardReader {
     card_->take(line);
   }
 
+  // A group is no contact, and a card that a phone exported twice, with
+  // the same UID and the same content, counts once.
   void finishCard(int line, std::string fault) {
     if (!fault.empty()) card_->note(line, std::move(fault));
-    card_->finish(++cards_, sink_);
+    std::vector<Warning> warnings;
+    Record record = card_->finish(cards_ + 1, warnings);
+    if (!card_->isGroup() && firstOfItsUid(record)) {
+      ++cards_;
+      deliver(sink_, std::move(record), warnings);
+    }
     card_.reset();
+  }
+
+  bool firstOfItsUid(const Record& record) {
+    if (card_->uid().empty()) return true;
+    std::string content;
+    for (const std::string& text : record.fields) content += text + '\0';
+    for (const OtherNumber& number : record.otherNumbers) content += number.text + '\0';
+    auto [known, fresh] = contentByUid_.emplace(card_->uid(), content);
+    return fresh || known->second != content;
   }
 
   TextDecoder decoder_;
   ReadSink& sink_;
   std::optional<Card> card_;
   int cards_ = 0;
+  int nested_ = 0;  // the depth of the card held by a property, while inside one
   Outside outside_ = Outside::FileStart;
+  std::map<std::string, std::string> contentByUid_;
 };
 
 }  // namespace

@@ -103,6 +103,24 @@ TEST_F(OpenContactsTest, WhatWasCutOrLeftOutIsListed) {
   EXPECT_EQ(recordAt(window.book(), 2)[0], "Konstantin Kons");
 }
 
+// Two phones' exports joined with cat, one with its groups and an
+// assistant's card: no contact takes another's number, and only the held
+// card is named in the box.
+TEST_F(OpenContactsTest, JoinedExportsKeepEachContactApart) {
+  const std::string bom = "\xEF\xBB\xBF";
+  std::string text = bom + "BEGIN:VCARD\r\nFN:Anna\r\nTEL;TYPE=cell:1\r\nEND:VCARD" + bom +
+                     "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Boss\r\nAGENT:\r\nBEGIN:VCARD\r\n"
+                     "FN:Assistant\r\nTEL;CELL:3\r\nEND:VCARD\r\nTEL;HOME:2\r\nEND:VCARD\r\n"
+                     "BEGIN:VCARD\r\nKIND:group\r\nFN:Family\r\nEND:VCARD\r\n";
+  MessageBox box = openWithBox("phone/joined.vcf", text);
+
+  EXPECT_THAT(lines(box), ElementsAre("Not everything in joined.vcf was opened as written:",
+                                      "Line 8: contact \"Boss\": AGENT holds a card of its own; "
+                                      "left out"));
+  EXPECT_EQ(records(window.book()),
+            (std::vector<Record>{{"Anna", "1", "", "", "", ""}, {"Boss", "", "2", "", "", ""}}));
+}
+
 TEST_F(OpenContactsTest, ManyLossesShowTheFirstFiveAndCountTheRest) {
   std::vector<std::string> names;
   for (int n = 101; n <= 208; ++n) names.push_back("Contact " + std::to_string(n) + " of many");

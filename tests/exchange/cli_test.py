@@ -182,6 +182,25 @@ IMPORTS = [
      [row("Romashka", "123")]),
     ("a short row has its last cells empty", ("in.csv", "Name,Mobile\r\nAnna,1\r\nBob\r\n"),
      [], 0, [], [row("Anna", "1"), row("Bob")]),
+    ("two exports joined by cat",
+     ("in.vcf", b"\xef\xbb\xbf" + card("Anna", "TEL;TYPE=cell:1").rstrip("\r\n").encode()
+      + b"\xef\xbb\xbf" + card("Bob", "TEL;TYPE=home:2").encode()), [], 0, [],
+     [row("Anna", "1"), row("Bob", "", "2")]),
+    ("an assistant's card is no part of the boss's",
+     "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Boss\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Assistant\r\n"
+     "TEL;CELL:2\r\nEND:VCARD\r\nTEL;CELL:1\r\nEND:VCARD\r\n", [], 0,
+     ["{f}:5: warning: contact \"Boss\": AGENT holds a card of its own; left out"],
+     [row("Boss", "1")]),
+    ("a group and a card exported twice do not overfill the book",
+     cards(numbered(99)) + "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nFN:G\r\nEND:VCARD\r\n"
+     + card("N100", "UID:x") + card("N100", "UID:x"), [], 0, [], names_only(numbered(100))),
+    ("a named charset and decomposed letters",
+     ("in.vcf", b"BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=KOI8-R:" + "Пётр".encode("koi8_r")
+      + b"\r\nEND:VCARD\r\n" + card("Е\u0308жик").encode()), [], 0, [],
+     [row("Пётр"), row("Ёжик")]),
+    ("mailto:, QQ and a trunk zero", card("Li", "EMAIL:mailto:li@example.com", "X-QQ:123",
+                                            "TEL;TYPE=cell:+44 (0)7700 900123"), [], 0, [],
+     [row("Li", "+447700900123", "", "li@example.com", "123")]),
     ("a photo's stray line is skipped, the card kept",
      card("Boris", "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ", "2wBDAAMCAgMCAgMD", "TEL;TYPE=cell:1"),
      [], 0, ["{f}:5: warning: contact \"Boris\": line 5 " + NO_COLON], [row("Boris", "1")]),

@@ -60,6 +60,16 @@ TEST(ImportContacts, ReadersWarningsAfterTheLastKeptContactAreLeftOut) {
   for (const Warning& w : read.warnings) EXPECT_LT(w.line, 6 + lineOfCard(100)) << w.text;
 }
 
+// An iCloud export of a full book and its groups fills the book.
+TEST(ImportContacts, GroupsAreNoContacts) {
+  std::string text = cards(names(100));
+  for (const char* kind : {"KIND:group", "X-ADDRESSBOOKSERVER-KIND:group"})
+    text += std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Group\r\n") + kind + "\r\nEND:VCARD\r\n";
+  Import read = importContacts(text, ContactFormat::VCard);
+  EXPECT_EQ(read.found, 100);
+  EXPECT_TRUE(read.warnings.empty());
+}
+
 TEST(ImportContacts, AFileOfNoContactIsRefused) {
   struct Empty {
     ContactFormat format;
@@ -104,7 +114,8 @@ class ExportShape : public ::testing::TestWithParam<Shape> {};
 TEST_P(ExportShape, ArrivesAsTheUserExpects) {
   Import read = importContacts(GetParam().text, GetParam().format);
   std::vector<FieldTexts> contacts;
-  for (int slot = 1; slot < read.book.NextNo; ++slot) contacts.push_back(recordTexts(read.book, slot));
+  for (int slot = 1; slot < read.book.NextNo; ++slot)
+    contacts.push_back(recordTexts(read.book, slot));
   EXPECT_EQ(contacts, GetParam().contacts);
   std::vector<std::string> warnings;
   for (const Warning& w : read.warnings) warnings.push_back(std::to_string(w.line) + " " + w.text);
@@ -179,7 +190,57 @@ INSTANTIATE_TEST_SUITE_P(
               "2wBDAAMCAgMCAgMD\r\nAwMEAwMEBQgFBQQE\r\nTEL;CELL:1\r\nEND:VCARD\r\n",
               {{"Boris", "1", "", "", "", ""}},
               {"5 contact \"Boris\": lines 5-6 cannot be read (no ':' between a property's "
-               "name and value); skipped"}}),
+               "name and value); skipped"}},
+        Shape{"two exports joined, the first without a final line break",
+              ContactFormat::VCard,
+              "\xEF\xBB\xBF"
+              "BEGIN:VCARD\r\nFN:Anna\r\nTEL;TYPE=cell:1\r\nEND:VCARD"
+              "\xEF\xBB\xBF"
+              "BEGIN:VCARD\r\nFN:Bob\r\nTEL;TYPE=home:2\r\nEND:VCARD\r\n"
+              "\xEF\xBB\xBF"
+              "BEGIN:VCARD\r\nFN:Vera\r\nEND:VCARD\r\n",
+              {{"Anna", "1", "", "", "", ""},
+               {"Bob", "", "2", "", "", ""},
+               {"Vera", "", "", "", "", ""}},
+              {}},
+        Shape{"an assistant's card held by AGENT",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Boss\r\nAGENT:\r\nBEGIN:VCARD\r\nVERSION:2.1\r\n"
+              "FN:Assistant\r\nTEL;CELL:2\r\nEND:VCARD\r\nTEL;CELL:1\r\nEND:VCARD\r\n",
+              {{"Boss", "1", "", "", "", ""}},
+              {"5 contact \"Boss\": AGENT holds a card of its own; left out"}},
+        Shape{"groups and a card exported twice",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:4.0\r\nKIND:group\r\nFN:Family\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nUID:a1\r\nFN:Anna\r\nTEL;TYPE=cell:1\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nX-ADDRESSBOOKSERVER-KIND:group\r\nFN:Work\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nUID:a1\r\nFN:Anna\r\nTEL;TYPE=cell:1\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nUID:a1\r\nFN:Anna\r\nTEL;TYPE=cell:3\r\nEND:VCARD\r\n",
+              {{"Anna", "1", "", "", "", ""}, {"Anna", "3", "", "", "", ""}},
+              {"20 2 contacts are named \"Anna\"; the window's modify and delete act on each of "
+               "them"}},
+        Shape{
+            "charsets that older phones name",
+            ContactFormat::VCard,
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=KOI8-R:\xF0\xA3\xD4\xD2\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=ISO-8859-5;ENCODING=QUOTED-PRINTABLE:"
+            "=CE=DB=D8=EF\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=X-MADE-UP:Vera\r\nEND:VCARD\r\n",
+            {{"Пётр", "", "", "", "", ""},
+             {"Юлия", "", "", "", "", ""},
+             {"Vera", "", "", "", "", ""}},
+            {"11 contact \"Vera\": FN: charset \"x-made-up\" is unknown; read as the file's text"}},
+        Shape{"decomposed letters",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nFN:Е\u0308лкина И\u0306\r\nEND:VCARD\r\n",
+              {{"Ёлкина Й", "", "", "", "", ""}},
+              {}},
+        Shape{"a mailto: link, QQ and a trunk zero",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nFN:Li\r\nEMAIL:mailto:li@example.com\r\nX-QQ:12345\r\n"
+              "TEL;TYPE=cell:+44 (0)7700 900123\r\nEND:VCARD\r\n",
+              {{"Li", "+447700900123", "", "li@example.com", "12345", ""}},
+              {}}),
     [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace

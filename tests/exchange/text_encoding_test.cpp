@@ -61,12 +61,17 @@ TEST(UnmarkedText, DropsAUtf8MarkAndRefusesUtf16ThatCannotBeRead) {
   }
 }
 
-TEST(FormatCharacters, GoUnlessTheCodePageHoldsThem) {
+TEST(NormalizedText, FormatCharactersGoUnlessTheCodePageHoldsThem) {
   // Direction marks and isolates, a zero-width space and joiner, a BOM;
   // the soft hyphen is Windows-1251's own 0xAD and stays.
-  EXPECT_EQ(withoutFormatCharacters("\u200E+7 (495)\u200B 123\u2066-45\u2069\u202E\u200D\uFEFF"),
+  EXPECT_EQ(normalizedText("\u200E+7 (495)\u200B 123\u2066-45\u2069\u202E\u200D\uFEFF"),
             "+7 (495) 123-45");
-  EXPECT_EQ(withoutFormatCharacters("Anna\u00ADMaria"), "Anna\u00ADMaria");
+  EXPECT_EQ(normalizedText("Anna\u00ADMaria"), "Anna\u00ADMaria");
+}
+
+TEST(NormalizedText, ComposesTheLettersTheCodePageHolds) {
+  EXPECT_EQ(normalizedText("Е\u0308жик И\u0306ошкар-Ола\u0306 Ї\u0308"), "Ёжик Йошкар-Ола\u0306 Ї\u0308");
+  EXPECT_EQ(normalizedText("Зое\u0308 е\u200E\u0308"), "Зоё е\u0308");
 }
 
 }  // namespace
