@@ -45,6 +45,7 @@ class Planner {
     settleDeletions();
     for (const Pair& p : comingBack_) bringBack(p);
     placeNewCards();
+    keepEveryCard();
     finishBook();
     return std::move(out_);
   }
@@ -105,7 +106,8 @@ class Planner {
     after.server = cardFields(after.card);
     after.etag.clear();
     change('~', Side::Server, m.book[0], fieldList(m.toServer));
-    write(Write::Update, p.card->href, p.card->etag, after, p.entry);
+    Entry before = p.entry ? *p.entry : serverOnly(*p.card);
+    write(Write::Update, p.card->href, p.card->etag, after, &before);
   }
 
   Entry entryFor(const Pair& p, const FieldTexts& book) const {
@@ -122,7 +124,31 @@ class Planner {
                           quotedText(m.book[i]) + " in the book, " + quotedText(m.server[i]) +
                           " on the server); --prefer book or --prefer server settles it");
     }
-    if (p.entry) out_.entries.push_back(*p.entry);
+    if (p.entry) keep(p);
+  }
+
+  // An entry kept as it was; its card is read again next time where it
+  // changed since, as a sync report will not list it again.
+  void keep(const Pair& p) {
+    Entry entry = *p.entry;
+    if (p.card && p.card->etag != entry.etag) entry.etag.clear();
+    out_.entries.push_back(entry);
+  }
+
+  static Entry serverOnly(const ServerCard& card) {
+    return {card.href, card.etag, cardUid(card.card), false, card.fields, card.fields, card.card};
+  }
+
+  // The state knows every card, so that a run listing only the changes
+  // still sees the cards that it could not pair with the book.
+  void keepEveryCard() {
+    std::set<std::string> known;
+    for (const Entry& entry : out_.entries) known.insert(entry.href);
+    for (const Write& w : out_.writes)
+      for (const auto* entry : {&w.after, &w.before})
+        if (*entry) known.insert((*entry)->href);
+    for (const ServerCard& card : in_.server)
+      if (!known.count(card.href)) out_.entries.push_back(serverOnly(card));
   }
 
   // An edit beats a delete: the edited contact goes back to the server.
@@ -183,7 +209,7 @@ class Planner {
                         std::to_string(in_.server.size()) +
                         " on the server; nothing was deleted: --force-delete deletes them");
     for (const auto* list : {&bookDeletes_, &serverDeletes_, &comingBack_})
-      for (const Pair& p : *list) out_.entries.push_back(*p.entry);
+      for (const Pair& p : *list) keep(p);
     for (const Write& w : refills_) out_.entries.push_back(*w.before);
     comingBack_.clear();
   }
