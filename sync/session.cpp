@@ -95,6 +95,9 @@ class Session {
       return status;
     }
     next.entries = result.entries;
+    // A token from before this run's writes may leave out a card that was
+    // written and then deleted by others: the next run lists everything.
+    if (!result.writes.empty()) next.token.clear();
     bool changedMeanwhile = false;
     try {
       changedMeanwhile = applyWrites(dav, result.writes, next);
