@@ -46,11 +46,14 @@ class World:
         return subprocess.run(command, capture_output=True, text=True, timeout=120,
                               stdin=subprocess.DEVNULL, start_new_session=True)
 
+    def write_bytes(self, data):
+        with open(self.book, "wb") as f:
+            f.write(data)
+
     def write_book(self, records):
         """Records of up to six texts each."""
         rows = [[t.encode("cp1251") for t in r] + [b""] * (6 - len(r)) for r in records]
-        with open(self.book, "wb") as f:
-            f.write(image(rows))
+        self.write_bytes(image(rows))
 
     def read_book(self):
         """(name, mobile, home, e-mail, messenger, fax) of each record."""

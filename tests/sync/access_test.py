@@ -1,0 +1,98 @@
+"""Reaching the server, or failing to, as mirvane-sync reports it: logins,
+certificates, a server that is down, finding the address book from the
+server's address, and what is refused before anything is sent."""
+
+import copy
+import os
+import subprocess
+import sys
+import unittest
+
+import servers
+import world
+from servers import card
+from world import World
+
+
+class Radicale(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = servers.Radicale()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def test_what_stops_a_run(self):
+        cases = [
+            # what, how the world is changed, exit status, words of the message
+            ("wrong password", lambda w: w.set_password("wrong"), 3, "refused the login"),
+            ("server down", lambda w: setattr(w, "url", "http://127.0.0.1:%d/" % servers.free_port()),
+             3, "cannot reach"),
+            ("plain http to another host", lambda w: setattr(w, "url", "http://192.0.2.1/dav/"), 3,
+             "https"),
+            ("missing folder", lambda w: setattr(w, "book", "/nonexistent/dir/Mirvane.bin"), 2,
+             "does not exist"),
+            ("not a phone book", lambda w: w.write_bytes(b"short"), 2, "Mirvane.bin"),
+        ]
+        for what, change, status, words in cases:
+            with self.subTest(what):
+                w = World(self.server)
+                change(w)
+                r = w.sync()
+                self.assertEqual(r.returncode, status, r.stderr)
+                self.assertIn(words, r.stderr)
+                self.assertEqual(r.stdout, "")
+                self.assertNotIn("Secret", r.stderr)
+
+    def test_no_terminal_and_no_password_command(self):
+        w = World(self.server)
+        r = subprocess.run([world.TOOL, "--user", "anna", w.book, w.url], capture_output=True,
+                           text=True, stdin=subprocess.DEVNULL, start_new_session=True, timeout=60)
+        self.assertEqual(r.returncode, 3)
+        self.assertIn("--password-command", r.stderr)
+        self.assertFalse(os.path.exists(w.book + ".sync"))
+
+    def test_the_address_book_is_found_from_the_server_address(self):
+        boris = copy.copy(self.server)  # an account of its own, with two address books
+        boris.user, boris.password, boris.home = "boris", "Secret 2", "/boris/"
+        w, other = World(boris), World(boris)
+        w.cards.put("a", card("Анна", "1"))
+        other.cards.put("a", card("Анна", "1"))
+        first = min(w.url, other.url)
+        w.url = boris.root + "/"
+        r = w.sync()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("also on the server, not synced", r.stderr)
+        with open(w.book + ".sync", encoding="utf-8") as f:
+            collection = [line for line in f if line.startswith("collection")][0]
+        self.assertIn(first.split(":%d" % self.server.port)[1], collection)
+
+
+class RadicaleOverTls(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = servers.Radicale(tls=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def test_the_certificate_is_trusted_only_with_ca_file(self):
+        w = World(self.server)
+        w.cards.put("a", card("Анна", "1"))
+        cafile, self.server.cafile = self.server.cafile, None
+        try:
+            r = w.sync()
+        finally:
+            self.server.cafile = cafile
+        self.assertEqual(r.returncode, 3)
+        self.assertIn("cannot reach", r.stderr)
+        r = w.sync()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(w.read_book()), 1)
+
+
+if __name__ == "__main__":
+    world.TOOL = sys.argv.pop(1)
+    unittest.main()
