@@ -31,6 +31,7 @@ class Relay:
     def __init__(self, target_port, cut_at=None):
         self.target_port = target_port
         self.cut_at = cut_at
+        self.before = None  # called with each request's method before it is passed on
         self.methods = []
         self.lock = threading.Lock()
         self.listener = socket.socket()
@@ -69,8 +70,11 @@ class Relay:
                 if self._cut():
                     self.cut_at = 0  # every later request too
                     return
+                method = request.split(b" ", 1)[0].decode()
                 with self.lock:
-                    self.methods.append(request.split(b" ", 1)[0].decode())
+                    self.methods.append(method)
+                if self.before:
+                    self.before(method)
                 upstream.sendall(request)
         except OSError:
             pass

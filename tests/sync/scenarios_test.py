@@ -84,6 +84,27 @@ def edit_on_each_side(t, w):
     in_step(t, w)
 
 
+def a_phones_edit_during_the_run_is_kept(t, w):
+    cards = synced_six(w)
+    records = w.read_book()
+    records[0] = ("Анна Иванова", "+7 999 0")
+    w.write_book(records)
+    anna = cards["Анна Иванова"]
+
+    def phone_edits(method):  # just before the run's write reaches the server
+        if method == "PUT":
+            w.relay.before = None
+            w.cards.put(uid_of(anna), edited(anna, "END:VCARD", "EMAIL:a@x.org\r\nEND:VCARD"))
+
+    w.relay.before = phone_edits
+    w.relay.methods.clear()
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(w.relay.methods.count("PUT"), 2)  # refused with 412, then merged again
+    t.assertIn(("Анна Иванова", "+7 999 0", "", "a@x.org", "", ""), w.read_book())
+    in_step(t, w)
+
+
 def different_fields_on_both_sides(t, w):
     cards = synced_six(w)
     records = w.read_book()
@@ -231,7 +252,8 @@ def later_runs_need_no_url_and_refuse_another(t, w):
 
 
 SCENARIOS = [first_sync_into_empty_book, first_sync_out_of_full_book, second_run_changes_nothing,
-             edit_on_each_side, different_fields_on_both_sides, conflict_then_prefer,
+             edit_on_each_side, a_phones_edit_during_the_run_is_kept,
+             different_fields_on_both_sides, conflict_then_prefer,
              delete_on_each_side, edit_beats_delete, deletion_guard, lost_state,
              over_a_hundred_cards, rich_card_keeps_everything, rename_in_book,
              dry_run_changes_nothing, later_runs_need_no_url_and_refuse_another]
