@@ -72,4 +72,24 @@ bool applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncSta
   return changedMeanwhile;
 }
 
+std::string tokenAfterWrites(carddav::AddressBook& book, const std::string& token,
+                             const std::vector<Write>& writes, SyncState& state) {
+  if (token.empty()) return {};
+  carddav::Listing since = book.list(token);
+  std::set<std::string> written;
+  for (const Write& w : writes) written.insert(w.href);
+  if (since.complete) return {};
+  for (const std::string& href : since.removed)
+    if (!written.count(href)) return {};
+  std::map<std::string, Entry*> entryAt;
+  for (Entry& entry : state.entries) entryAt[entry.href] = &entry;
+  for (const carddav::CardRef& ref : since.present) {
+    auto entry = entryAt.find(ref.href);
+    if (!written.count(ref.href) || entry == entryAt.end()) return {};
+    if (!entry->second->etag.empty() && entry->second->etag != ref.etag) return {};
+  }
+  for (const carddav::CardRef& ref : since.present) entryAt[ref.href]->etag = ref.etag;
+  return since.token;
+}
+
 }  // namespace mirvane::sync

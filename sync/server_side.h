@@ -21,4 +21,12 @@ std::vector<ServerCard> serverCards(carddav::AddressBook& book, const SyncState&
 // done are added as they were before the run, then the failure is thrown.
 bool applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncState& state);
 
+// The token to keep after this run's writes, all done: a token from after
+// them when the changes since `token` are those writes alone, the ETags the
+// server gave them set in `state`; else "", and the next run lists
+// everything, since a card written and deleted by others since `token`
+// may not be listed at all. Throws ServerError.
+std::string tokenAfterWrites(carddav::AddressBook& book, const std::string& token,
+                             const std::vector<Write>& writes, SyncState& state);
+
 }  // namespace mirvane::sync

@@ -95,12 +95,13 @@ class Session {
       return status;
     }
     next.entries = result.entries;
-    // A token from before this run's writes may leave out a card that was
-    // written and then deleted by others: the next run lists everything.
+    std::string listed = next.token;
     if (!result.writes.empty()) next.token.clear();
     bool changedMeanwhile = false;
     try {
       changedMeanwhile = applyWrites(dav, result.writes, next);
+      if (!changedMeanwhile && !result.writes.empty())
+        next.token = tokenAfterWrites(dav, listed, result.writes, next);
     } catch (const ServerError&) {
       save(result.book, next);
       throw;

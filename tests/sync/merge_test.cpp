@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Merge, FieldHistory, ::testing::ValuesIn(kHistories),
                            return name;
                          });
 
-TEST(Merge, AConflictKeepsTheStateAsItWas) {
+// The card changed since, so its ETag is dropped: the next run reads it
+// again even where a sync report does not list it.
+TEST(Merge, AConflictKeepsTheStateAsItWasButForTheEtag) {
   Entry base = synced(serverCard("anna", kAnna));
   MergeInput in;
   in.book = {kBookMobile};
@@ -101,6 +103,7 @@ TEST(Merge, AConflictKeepsTheStateAsItWas) {
   in.server = {serverCard("anna", kServerMobile, "e2")};
   MergeResult r = run(in);
   ASSERT_EQ(r.entries.size(), 1u);
+  base.etag.clear();
   EXPECT_EQ(r.entries[0], base);
   EXPECT_NE(r.held[0].find("--prefer"), std::string::npos);
 }
