@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QSslCertificate>
 #include <QUrl>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>

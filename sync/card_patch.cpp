@@ -82,12 +82,9 @@ std::vector<CardLine> writtenLines(Field field, const std::string& value) {
 // new value does not have.
 bool keepsHead(const CardLine& line, const CardLine& written) {
   if (line.property != written.property) return false;
-  for (std::string_view param : {"encoding", "charset"}) {
-    std::string head;
-    for (char c : line.head) head.push_back(static_cast<char>(std::tolower(c)));
-    if (head.find(param) != std::string::npos) return false;
-  }
-  return true;
+  std::string head;
+  for (char c : line.head) head.push_back(static_cast<char>(std::tolower(c)));
+  return head.find("encoding=") == std::string::npos && head.find("charset=") == std::string::npos;
 }
 
 std::size_t endLine(const std::vector<CardLine>& lines) {

@@ -21,7 +21,7 @@ using carddav::ServerError;
 // times at most.
 constexpr int kRounds = 3;
 
-constexpr const char* kProgram = "mirvane-sync: ";
+constexpr const char* kPrefix = "mirvane-sync: ";
 
 std::string newUid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
 
@@ -56,7 +56,7 @@ class Session {
     bool unreadable = false;
     saved_ = loadState(statePath_, &unreadable);
     if (unreadable)
-      err_ << kProgram << statePath_
+      err_ << kPrefix << statePath_
            << " cannot be read: contacts are matched by name and nothing is deleted\n";
     SyncState state = settle(options_, saved_);
     carddav::HttpClient::checkUrl(QUrl(QString::fromStdString(state.url)));
@@ -69,7 +69,7 @@ class Session {
       std::optional<int> status = syncRound(dav, state);
       if (status) return *status;
     }
-    err_ << kProgram << "cards kept changing on the server during the run; run it again\n";
+    err_ << kPrefix << "cards kept changing on the server during the run; run it again\n";
     return kServerUnusable;
   }
 
@@ -78,7 +78,7 @@ class Session {
     std::vector<std::string> others;
     QUrl found = carddav::findAddressBook(http, QUrl(QString::fromStdString(url)), others);
     for (const std::string& other : others)
-      err_ << kProgram << "also on the server, not synced: " << other << "\n";
+      err_ << kPrefix << "also on the server, not synced: " << other << "\n";
     return found.toString(QUrl::FullyEncoded).toStdString();
   }
 
@@ -116,8 +116,8 @@ class Session {
   void report(const MergeResult& result) {
     printChanges(result, out_);
     out_.flush();
-    for (const std::string& warning : result.warnings) err_ << kProgram << warning << "\n";
-    for (const std::string& held : result.held) err_ << kProgram << held << "\n";
+    for (const std::string& warning : result.warnings) err_ << kPrefix << warning << "\n";
+    for (const std::string& held : result.held) err_ << kPrefix << held << "\n";
   }
 
   // The book first: a run stopped between the two saves is finished by the
@@ -151,13 +151,13 @@ int runSync(const SyncOptions& options, std::ostream& out, std::ostream& err) {
   try {
     return Session(options, out, err).run();
   } catch (const BadUsage& e) {
-    err << kProgram << e.what() << "; see --help\n";
+    err << kPrefix << e.what() << "; see --help\n";
     return kBadUsage;
   } catch (const BookUnusable& e) {
-    err << kProgram << e.what() << "\n";
+    err << kPrefix << e.what() << "\n";
     return kBookUnusable;
   } catch (const ServerError& e) {
-    err << kProgram << e.what() << "\n";
+    err << kPrefix << e.what() << "\n";
     return kServerUnusable;
   }
 }

@@ -114,8 +114,10 @@ std::optional<Entry> readEntry(Lines& lines) {
   return entry;
 }
 
-std::array<std::string*, 6> settings(SyncState& s) {
-  return {&s.url, &s.collection, &s.user, &s.passwordCommand, &s.caFile, &s.token};
+// The settings in the order of kSettings.
+template <typename State>
+auto settings(State& s) {
+  return std::array{&s.url, &s.collection, &s.user, &s.passwordCommand, &s.caFile, &s.token};
 }
 
 }  // namespace
@@ -123,8 +125,7 @@ std::array<std::string*, 6> settings(SyncState& s) {
 std::string encodeState(const SyncState& state) {
   std::string out;
   putLine(out, kMagic, {kVersion});
-  SyncState copy = state;
-  for (std::size_t i = 0; i < kSettings.size(); ++i) putLine(out, kSettings[i], {*settings(copy)[i]});
+  for (std::size_t i = 0; i < kSettings.size(); ++i) putLine(out, kSettings[i], {*settings(state)[i]});
   for (const Entry& e : state.entries) {
     putLine(out, "contact", {e.href, e.etag, e.uid, e.inBook ? "1" : "0"});
     putLine(out, "book", fieldViews(e.book));
