@@ -3,6 +3,7 @@ certificates, a server that is down, finding the address book from the
 server's address, and what is refused before anything is sent."""
 
 import copy
+import functools
 import os
 import subprocess
 import sys
@@ -14,14 +15,8 @@ from servers import card
 from world import World
 
 
-class Radicale(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = servers.Radicale()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
+class Radicale(servers.WithServer, unittest.TestCase):
+    make_server = servers.Radicale
 
     def test_what_stops_a_run(self):
         cases = [
@@ -69,14 +64,8 @@ class Radicale(unittest.TestCase):
         self.assertIn(first.split(":%d" % self.server.port)[1], collection)
 
 
-class RadicaleOverTls(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = servers.Radicale(tls=True)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
+class RadicaleOverTls(servers.WithServer, unittest.TestCase):
+    make_server = functools.partial(servers.Radicale, tls=True)
 
     def test_the_certificate_is_trusted_only_with_ca_file(self):
         w = World(self.server)

@@ -61,12 +61,7 @@ TEST_P(CardPatch, ChangesOnlyTheLinesOfTheField) {
   EXPECT_EQ(cardFields(patched), values);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sync, CardPatch, ::testing::ValuesIn(kPatches), [](const auto& info) {
-  std::string name;
-  for (char c : std::string(info.param.what))
-    if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Sync, CardPatch, ::testing::ValuesIn(kPatches), CaseName());
 
 TEST(CardPatch, ANumberWithNoTypeOfItsOwnIsPatchedWhereItStands) {
   const std::string card =

@@ -116,13 +116,7 @@ const Guard kGuards[] = {
     {"four from the server", 0, 4, false, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Merge, DeletionGuard, ::testing::ValuesIn(kGuards),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char c : std::string(info.param.what))
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Merge, DeletionGuard, ::testing::ValuesIn(kGuards), CaseName());
 
 TEST(Deletions, TheOnlyContactIsNeverDeletedUnasked) {
   ServerCard card = serverCard("anna", contact("Anna", "1"));

@@ -37,14 +37,8 @@ def mixed_sync(w):
             ("Жанна", "+7 7"), ("Зоя", "+7 8")]
 
 
-class CutRuns(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = servers.Radicale()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
+class CutRuns(servers.WithServer, unittest.TestCase):
+    make_server = servers.Radicale
 
     def requests_of(self, setup):
         w = World(self.server, relay=True)

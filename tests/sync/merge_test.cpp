@@ -85,13 +85,7 @@ TEST_P(FieldHistory, EndsWithTheseFieldsOnBothSides) {
   EXPECT_EQ(w.after->server, h.serverAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Merge, FieldHistory, ::testing::ValuesIn(kHistories),
-                         [](const auto& info) {
-                           std::string name;
-                           for (char c : std::string(info.param.what))
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Merge, FieldHistory, ::testing::ValuesIn(kHistories), CaseName());
 
 // The card changed since, so its ETag is dropped: the next run reads it
 // again even where a sync report does not list it.

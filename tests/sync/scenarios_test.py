@@ -259,17 +259,7 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_out_of_full_book, second_run
              dry_run_changes_nothing, later_runs_need_no_url_and_refuse_another]
 
 
-class Scenarios:
-    make_server = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.server = cls.make_server()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.server.stop()
-
+class Scenarios(servers.WithServer):
     def test_scenarios(self):
         for scenario in SCENARIOS:
             with self.subTest(scenario.__name__):

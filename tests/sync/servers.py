@@ -132,6 +132,20 @@ class Xandikos(Server):
                           "--autocreate"], port, folder)
 
 
+class WithServer:
+    """Mixed into a test case: `make_server()` runs for all its tests."""
+
+    make_server = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = cls.make_server()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+
 def make_certificate(folder):
     """A self-signed certificate for 127.0.0.1; the PEM file's path."""
     cert = os.path.join(folder, "cert.pem")

@@ -1,6 +1,7 @@
 // Contacts, cards and states for the sync engine's tests.
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,17 @@ inline Entry synced(const ServerCard& card) {
 inline std::function<std::string()> counter() {
   return [n = 0]() mutable { return "new-" + std::to_string(++n); };
 }
+
+// A table row's test name: its description with the letters and digits kept.
+struct CaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    std::string name;
+    for (char c : std::string(info.param.what))
+      if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+  }
+};
 
 inline MergeResult run(MergeInput in) {
   in.collectionPath = "/book/";
