@@ -30,6 +30,19 @@ def edited(text, old, new):
     return text.replace(old, new)
 
 
+def edit_book(w, index, record):
+    """The window's modify: the record at `index` gets these texts."""
+    records = w.read_book()
+    records[index] = tuple(record) + ("",) * (6 - len(record))
+    w.write_book(records)
+    return records
+
+
+def edit_card(w, text, old, new):
+    """A phone's edit of the card `text`."""
+    w.cards.put(uid_of(text), edited(text, old, new))
+
+
 def in_step(t, w):
     t.assertEqual(w.book_contacts(), w.cards.contacts())
 
@@ -73,10 +86,8 @@ def second_run_changes_nothing(t, w):
 
 def edit_on_each_side(t, w):
     cards = synced_six(w)
-    records = w.read_book()
-    records[0] = ("Анна Иванова", "+7 999 0")
-    w.write_book(records)
-    w.cards.put(uid_of(cards["Борис"]), edited(cards["Борис"], "END:VCARD", "EMAIL:b@x.org\r\nEND:VCARD"))
+    edit_book(w, 0, ("Анна Иванова", "+7 999 0"))
+    edit_card(w, cards["Борис"], "END:VCARD", "EMAIL:b@x.org\r\nEND:VCARD")
     r = w.sync()
     t.assertEqual(r.returncode, 0, r.stderr)
     t.assertIn("~ server  Анна Иванова (mobile)", r.stdout)
@@ -86,15 +97,13 @@ def edit_on_each_side(t, w):
 
 def a_phones_edit_during_the_run_is_kept(t, w):
     cards = synced_six(w)
-    records = w.read_book()
-    records[0] = ("Анна Иванова", "+7 999 0")
-    w.write_book(records)
+    edit_book(w, 0, ("Анна Иванова", "+7 999 0"))
     anna = cards["Анна Иванова"]
 
     def phone_edits(method):  # just before the run's write reaches the server
         if method == "PUT":
             w.relay.before = None
-            w.cards.put(uid_of(anna), edited(anna, "END:VCARD", "EMAIL:a@x.org\r\nEND:VCARD"))
+            edit_card(w, anna, "END:VCARD", "EMAIL:a@x.org\r\nEND:VCARD")
 
     w.relay.before = phone_edits
     w.relay.methods.clear()
@@ -107,10 +116,8 @@ def a_phones_edit_during_the_run_is_kept(t, w):
 
 def different_fields_on_both_sides(t, w):
     cards = synced_six(w)
-    records = w.read_book()
-    records[2] = ("Вера", "+7 999 3")
-    w.write_book(records)
-    w.cards.put(uid_of(cards["Вера"]), edited(cards["Вера"], "END:VCARD", "EMAIL:v@x.org\r\nEND:VCARD"))
+    edit_book(w, 2, ("Вера", "+7 999 3"))
+    edit_card(w, cards["Вера"], "END:VCARD", "EMAIL:v@x.org\r\nEND:VCARD")
     t.assertEqual(w.sync().returncode, 0)
     t.assertIn(("Вера", "+7 999 3", "", "v@x.org", "", ""), w.read_book())
     in_step(t, w)
@@ -118,16 +125,14 @@ def different_fields_on_both_sides(t, w):
 
 def conflict_then_prefer(t, w):
     cards = synced_six(w)
-    records = w.read_book()
-    records[1] = ("Борис", "+7 111")
-    w.write_book(records)
-    w.cards.put(uid_of(cards["Борис"]), edited(cards["Борис"], "+7 900 2", "+7 222"))
+    records = edit_book(w, 1, ("Борис", "+7 111"))
+    edit_card(w, cards["Борис"], "+7 900 2", "+7 222")
     server_before = w.cards.contacts()
     r = w.sync()
     t.assertEqual(r.returncode, 4)
     t.assertIn("Борис", r.stderr)
     t.assertIn("--prefer", r.stderr)
-    t.assertEqual(w.read_book(), [tuple(x) + ("",) * 4 if len(x) == 2 else x for x in records])
+    t.assertEqual(w.read_book(), records)
     t.assertEqual(w.cards.contacts(), server_before)
     r = w.sync("--prefer", "server")
     t.assertEqual(r.returncode, 0, r.stderr)
@@ -150,7 +155,7 @@ def delete_on_each_side(t, w):
 def edit_beats_delete(t, w):
     cards = synced_six(w)
     w.write_book(w.read_book()[1:])
-    w.cards.put(uid_of(cards["Анна Иванова"]), edited(cards["Анна Иванова"], "+7 900 1", "+7 555"))
+    edit_card(w, cards["Анна Иванова"], "+7 900 1", "+7 555")
     t.assertEqual(w.sync().returncode, 0)
     t.assertIn(("Анна Иванова", "+7 555", "", "", "", ""), w.read_book())
     in_step(t, w)
