@@ -47,10 +47,9 @@ def in_step(t, w):
     t.assertEqual(w.book_contacts(), w.cards.contacts())
 
 
-def saved_without_token(w):
-    """The book's bytes and its state's, but for the server's sync token."""
-    state = open(w.book + ".sync", "rb").read().split(b"\n")
-    return open(w.book, "rb").read(), [line for line in state if not line.startswith(b"token")]
+def saved(w):
+    """The book's bytes and its state's."""
+    return [open(path, "rb").read() for path in (w.book, w.book + ".sync")]
 
 
 def first_sync_into_empty_book(t, w):
@@ -74,14 +73,14 @@ def first_sync_out_of_full_book(t, w):
 
 def second_run_changes_nothing(t, w):
     synced_six(w)
-    before = saved_without_token(w)
+    before = saved(w)
     w.relay.methods.clear()
     r = w.sync()
     t.assertEqual(r.returncode, 0, r.stderr)
     t.assertNotIn("PUT", w.relay.methods)
     t.assertNotIn("DELETE", w.relay.methods)
-    t.assertLessEqual(len(w.relay.methods), 2 + w.relay.methods.count("PROPFIND"))
-    t.assertEqual(saved_without_token(w), before)
+    t.assertLessEqual(len(w.relay.methods), 2)  # the sync report, and again with the login
+    t.assertEqual(saved(w), before)
 
 
 def edit_on_each_side(t, w):
