@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "book/contact.h"
 #include "exchange/record.h"
@@ -11,8 +12,10 @@
 namespace mirvane::sync {
 
 // UTF-8 texts as the book would hold them; all empty for a card the book
-// cannot take (no name, or no card at all).
-FieldTexts cardFields(std::string_view card);
+// cannot take (no name, or no card at all). `notes`, when given, gets what
+// the reader said of the card (a text cut, a number dropped), each naming
+// the contact.
+FieldTexts cardFields(std::string_view card, std::vector<std::string>* notes = nullptr);
 
 // The field's name in messages and change lines: "mobile", "home", ...
 std::string_view fieldLabel(Field field);

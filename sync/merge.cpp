@@ -99,6 +99,7 @@ class Planner {
     if (!m.toBook.empty()) {
       book_[*p.record] = m.book;
       change('~', Side::Book, m.book[0], fieldList(m.toBook));
+      note(*p.card);
     }
     Entry after = entryFor(p, m.book);
     if (m.toServer.empty()) return out_.entries.push_back(after);
@@ -216,7 +217,7 @@ class Planner {
 
   void bringBack(const Pair& p) {
     Entry after = entryFor(p, p.card->fields);
-    if (!addToBook(after)) after.inBook = false;
+    if (!addToBook(after, *p.card)) after.inBook = false;
     out_.entries.push_back(after);
   }
 
@@ -229,13 +230,13 @@ class Planner {
     for (const ServerCard* card : newCards_) {
       Entry entry{card->href, card->etag, cardUid(card->card), true, card->fields,
                   card->fields, card->card};
-      if (!addToBook(entry)) entry.inBook = false;
+      if (!addToBook(entry, *card)) entry.inBook = false;
       out_.entries.push_back(entry);
     }
   }
 
   // False when the book is full or the card has no name the book can hold.
-  bool addToBook(const Entry& entry) {
+  bool addToBook(const Entry& entry, const ServerCard& card) {
     std::size_t kept = std::count_if(book_.begin(), book_.end(), [](auto& r) { return r; });
     if (trimmed(entry.book[0]).empty()) return false;
     if (kept + added_.size() >= kSlotCount) {
@@ -244,7 +245,13 @@ class Planner {
     }
     added_.push_back(entry.book);
     change('+', Side::Book, entry.book[0], "");
+    note(card);
     return true;
+  }
+
+  // What the book could not hold of a card it takes.
+  void note(const ServerCard& card) {
+    out_.warnings.insert(out_.warnings.end(), card.notes.begin(), card.notes.end());
   }
 
   void finishBook() {

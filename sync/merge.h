@@ -18,7 +18,8 @@ struct ServerCard {
   std::string href;
   std::string etag;
   std::string card;
-  FieldTexts fields;  // cardFields(card)
+  FieldTexts fields;               // cardFields(card)
+  std::vector<std::string> notes;  // what reading it said, for a card read in this run
 };
 
 struct MergeInput {

@@ -24,13 +24,16 @@ std::vector<ServerCard> serverCards(carddav::AddressBook& book, const SyncState&
   for (const auto& [href, etag] : etagOf) {
     auto entry = known.find(href);
     if (entry != known.end() && !etag.empty() && entry->second->etag == etag) {
-      cards.push_back({href, etag, entry->second->card, entry->second->server});
+      cards.push_back({href, etag, entry->second->card, entry->second->server, {}});
     } else {
       wanted.push_back(href);
     }
   }
-  for (carddav::FetchedCard& card : book.fetch(wanted))
-    cards.push_back({card.href, card.etag, card.card, cardFields(card.card)});
+  for (carddav::FetchedCard& card : book.fetch(wanted)) {
+    ServerCard read{card.href, card.etag, card.card, {}, {}};
+    read.fields = cardFields(card.card, &read.notes);
+    cards.push_back(std::move(read));
+  }
   token = listing.token;
   return cards;
 }

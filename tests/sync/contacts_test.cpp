@@ -183,6 +183,17 @@ TEST(LostState, MatchesByNameCopiesWhatASideLacksAndDeletesNothing) {
   EXPECT_EQ(count(r, Write::Remove), 0u);
 }
 
+TEST(Names, WhatTheBookCannotHoldOfACardItTakesIsWarnedOf) {
+  MergeInput in;
+  in.server = {serverCard("long", std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\n"
+                                               "EMAIL:a-very-long-address@mail.example.org\r\n"
+                                               "END:VCARD\r\n"))};
+  MergeResult r = run(in);
+  ASSERT_EQ(r.warnings.size(), 1u);
+  EXPECT_NE(r.warnings[0].find("Anna"), std::string::npos);
+  EXPECT_NE(r.warnings[0].find("cut"), std::string::npos);
+}
+
 TEST(Names, SharedNamesAreKeptAndWarnedOf) {
   MergeInput in;
   in.book = {contact("Anna", "1")};

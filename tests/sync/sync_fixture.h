@@ -18,7 +18,9 @@ inline FieldTexts contact(std::string name, std::string mobile = "", std::string
 
 inline ServerCard serverCard(const std::string& uid, const std::string& card,
                              const std::string& etag = "e1") {
-  return {"/book/" + uid + ".vcf", etag, card, cardFields(card)};
+  ServerCard read{"/book/" + uid + ".vcf", etag, card, {}, {}};
+  read.fields = cardFields(card, &read.notes);
+  return read;
 }
 
 inline ServerCard serverCard(const std::string& uid, const FieldTexts& fields,
