@@ -246,6 +246,21 @@ def dry_run_changes_nothing(t, w):
     t.assertEqual(len(w.cards.contacts()), 1)
 
 
+def an_invalid_token_lists_everything(t, w):
+    cards = synced_six(w)
+    state = open(w.book + ".sync", encoding="utf-8").read()
+    token = [line for line in state.split("\n") if line.startswith("token\t")][0]
+    with open(w.book + ".sync", "w", encoding="utf-8") as f:
+        f.write(state.replace(token, "token\thttp://example.org/no-such-token"))
+    edit_card(w, cards["Дина"], "+7 900 5", "+7 905")
+    w.relay.methods.clear()
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(r.stdout.splitlines()[0], "~ book    Дина (mobile)")
+    t.assertNotIn("PUT", w.relay.methods)
+    in_step(t, w)
+
+
 def later_runs_need_no_url_and_refuse_another(t, w):
     synced_six(w)
     t.assertEqual(w.sync(url=False, login=False).returncode, 0)
@@ -260,7 +275,8 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_out_of_full_book, second_run
              different_fields_on_both_sides, conflict_then_prefer,
              delete_on_each_side, edit_beats_delete, deletion_guard, lost_state,
              over_a_hundred_cards, rich_card_keeps_everything, rename_in_book,
-             dry_run_changes_nothing, later_runs_need_no_url_and_refuse_another]
+             dry_run_changes_nothing, an_invalid_token_lists_everything,
+             later_runs_need_no_url_and_refuse_another]
 
 
 class Scenarios(servers.WithServer):
