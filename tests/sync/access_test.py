@@ -3,10 +3,12 @@ certificates, a server that is down, finding the address book from the
 server's address, and what is refused before anything is sent."""
 
 import copy
+import fcntl
 import functools
 import os
 import subprocess
 import sys
+import termios
 import unittest
 
 import servers
@@ -40,6 +42,15 @@ class Radicale(servers.WithServer, unittest.TestCase):
                 self.assertEqual(r.stdout, "")
                 self.assertNotIn("Secret", r.stderr)
 
+    def test_bad_usage(self):
+        w = World(self.server)
+        for args in ([], [w.book], ["--prefer", "both", w.book, w.url], ["--nope", w.book, w.url],
+                     [w.book, w.url, "extra"]):
+            with self.subTest(args=args):
+                r = subprocess.run([world.TOOL] + args, capture_output=True, text=True, timeout=60)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn("--help", r.stderr)
+
     def test_no_terminal_and_no_password_command(self):
         w = World(self.server)
         r = subprocess.run([world.TOOL, "--user", "anna", w.book, w.url], capture_output=True,
@@ -47,6 +58,29 @@ class Radicale(servers.WithServer, unittest.TestCase):
         self.assertEqual(r.returncode, 3)
         self.assertIn("--password-command", r.stderr)
         self.assertFalse(os.path.exists(w.book + ".sync"))
+
+    def test_the_password_is_asked_on_the_terminal_without_echo(self):
+        w = World(self.server)
+        w.cards.put("a", card("Анна", "1"))
+        master, slave = os.openpty()
+        process = subprocess.Popen(
+            [world.TOOL, "--user", "anna", w.book, w.url], stdin=slave, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        shown = b""
+        while b": " not in shown:
+            shown += os.read(master, 100)
+        self.assertEqual(shown, b"Password for anna: ")
+        os.write(master, self.server.password.encode() + b"\n")
+        out, err = process.communicate(timeout=60)
+        shown += os.read(master, 100)
+        os.close(master)
+        self.assertEqual(process.returncode, 0, err)
+        self.assertNotIn(self.server.password.encode(), shown)
+        self.assertEqual(len(w.read_book()), 1)
+        with open(w.book + ".sync", "rb") as f:
+            self.assertNotIn(self.server.password.encode(), f.read())
 
     def test_the_address_book_is_found_from_the_server_address(self):
         boris = copy.copy(self.server)  # an account of its own, with two address books
