@@ -52,6 +52,7 @@ std::string withSlash(std::string path) { return path.ends_with('/') ? path : pa
 
 // Depth 0 on `url`: the address book itself, else where to look next.
 struct Hints {
+  bool missing = false;
   bool addressBook = false;
   QUrl principal;
   QUrl home;
@@ -61,6 +62,7 @@ Hints hintsAt(HttpClient& http, const QUrl& url) {
   Hints hints;
   HttpReply reply =
       http.send("PROPFIND", url, kPrincipalQuery, {{"Depth", "0"}, {"Content-Type", kXmlType}});
+  hints.missing = reply.status == 404;
   if (reply.status != 207) return hints;
   for (const DavResponse& r : readMultistatus(reply.body.toStdString()).responses) {
     hints.addressBook = hints.addressBook || r.addressBook;
@@ -74,6 +76,8 @@ Hints hintsAt(HttpClient& http, const QUrl& url) {
 
 QUrl findAddressBook(HttpClient& http, const QUrl& url, std::vector<std::string>& others) {
   Hints hints = hintsAt(http, url);
+  // A mistyped address is not a start for looking elsewhere.
+  if (hints.missing) throw ServerError("nothing at " + shown(url) + " (404)");
   if (hints.addressBook) return url;
   if (hints.home.isEmpty() && hints.principal.isEmpty())
     hints = hintsAt(http, url.resolved(QUrl("/.well-known/carddav")));

@@ -28,6 +28,7 @@ class Radicale(servers.WithServer, unittest.TestCase):
              3, "cannot reach"),
             ("plain http to another host", lambda w: setattr(w, "url", "http://192.0.2.1/dav/"), 3,
              "https"),
+            ("no address book there", lambda w: setattr(w, "url", w.url + "typo/"), 3, "404"),
             ("missing folder", lambda w: setattr(w, "book", "/nonexistent/dir/Mirvane.bin"), 2,
              "does not exist"),
             ("not a phone book", lambda w: w.write_bytes(b"short"), 2, "Mirvane.bin"),
