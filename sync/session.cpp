@@ -1,6 +1,7 @@
 #include "sync/session.h"
 
 #include <QUuid>
+#include <filesystem>
 #include <ostream>
 
 #include "carddav/address_book.h"
@@ -60,6 +61,7 @@ class Session {
            << " cannot be read: contacts are matched by name and nothing is deleted\n";
     SyncState state = settle(options_, saved_);
     carddav::HttpClient::checkUrl(QUrl(QString::fromStdString(state.url)));
+    bookMissing_ = !std::filesystem::exists(options_.book);
     book_ = loadBook(options_.book);
     carddav::HttpClient http(QString::fromStdString(state.user), passwordOf(state),
                              QString::fromStdString(state.caFile));
@@ -124,9 +126,10 @@ class Session {
   // next, which finds the same values on both sides.
   void save(const std::vector<FieldTexts>& records, const SyncState& state) {
     PhoneBook book = bookOf(records);
-    if (bookRecords(book) != bookRecords(book_)) {
+    if (bookMissing_ || bookRecords(book) != bookRecords(book_)) {
       storeBook(book, options_.book);
       book_ = book;
+      bookMissing_ = false;
     }
     if (saved_ == state) return;
     try {
@@ -143,6 +146,7 @@ class Session {
   std::string statePath_;
   std::optional<SyncState> saved_;
   PhoneBook book_;
+  bool bookMissing_ = false;  // the first run makes the book, even an empty one
 };
 
 }  // namespace

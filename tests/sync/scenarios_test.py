@@ -63,6 +63,12 @@ def first_sync_into_empty_book(t, w):
     t.assertEqual(os.stat(w.book + ".sync").st_mode & 0o777, 0o600)
 
 
+def first_sync_of_two_empty_sides(t, w):
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(w.read_book(), [])
+
+
 def first_sync_out_of_full_book(t, w):
     w.write_book(SIX)
     r = w.sync()
@@ -270,8 +276,8 @@ def later_runs_need_no_url_and_refuse_another(t, w):
     t.assertEqual(w.sync().returncode, 1)
 
 
-SCENARIOS = [first_sync_into_empty_book, first_sync_out_of_full_book, second_run_changes_nothing,
-             edit_on_each_side, a_phones_edit_during_the_run_is_kept,
+SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
+             second_run_changes_nothing, edit_on_each_side, a_phones_edit_during_the_run_is_kept,
              different_fields_on_both_sides, conflict_then_prefer,
              delete_on_each_side, edit_beats_delete, deletion_guard, lost_state,
              over_a_hundred_cards, rich_card_keeps_everything, rename_in_book,
