@@ -104,7 +104,9 @@ TEST_P(DeletionGuard, HoldsEveryDeletionUnlessForced) {
   EXPECT_EQ(r.held.size(), g.held ? 1u : 0u);
   EXPECT_EQ(count(r, Write::Remove), g.held ? 0u : g.bookDrops);
   EXPECT_EQ(r.book.size(), g.held ? 6 - g.bookDrops : 6 - g.bookDrops - g.serverDrops);
-  if (g.held) EXPECT_EQ(byHref(r.entries), byHref(s.in.entries));
+  if (g.held) {
+    EXPECT_EQ(byHref(r.entries), byHref(s.in.entries));
+  }
 }
 
 const Guard kGuards[] = {
