@@ -36,7 +36,8 @@ SyncState settle(const SyncOptions& o, const std::optional<SyncState>& saved) {
   if (o.url) state.url = *o.url;
   if (o.user) state.user = *o.user;
   if (o.passwordCommand) state.passwordCommand = *o.passwordCommand;
-  if (o.caFile) state.caFile = *o.caFile;
+  // Later runs may start in another folder.
+  if (o.caFile) state.caFile = std::filesystem::absolute(*o.caFile).string();
   return state;
 }
 

@@ -37,8 +37,7 @@ def mixed_sync(w):
             ("Жанна", "+7 7"), ("Зоя", "+7 8")]
 
 
-class CutRuns(servers.WithServer, unittest.TestCase):
-    make_server = servers.Radicale
+class CutRuns(servers.WithServer):
 
     def requests_of(self, setup):
         w = World(self.server, relay=True)
@@ -68,6 +67,14 @@ class CutRuns(servers.WithServer, unittest.TestCase):
                         self.assertEqual(w.book_contacts(), w.cards.contacts())
                     finally:
                         w.close()
+
+
+class RadicaleCutRuns(CutRuns, unittest.TestCase):
+    make_server = servers.Radicale
+
+
+class XandikosCutRuns(CutRuns, unittest.TestCase):
+    make_server = servers.Xandikos
 
 
 if __name__ == "__main__":
