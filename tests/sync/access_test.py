@@ -7,7 +7,6 @@ import fcntl
 import functools
 import os
 import subprocess
-import sys
 import termios
 import unittest
 
@@ -118,5 +117,4 @@ class RadicaleOverTls(servers.WithServer, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    world.TOOL = sys.argv.pop(1)
-    unittest.main()
+    world.main()

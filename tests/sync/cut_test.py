@@ -2,7 +2,6 @@
 Nth request of a run and at every later one; a full run then has to leave
 both sides equal, with nothing doubled and nothing lost."""
 
-import sys
 import unittest
 
 import servers
@@ -78,5 +77,4 @@ class XandikosCutRuns(CutRuns, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    world.TOOL = sys.argv.pop(1)
-    unittest.main()
+    world.main()

@@ -2,7 +2,6 @@
 as a table of scenarios; each runs in an address book of its own."""
 
 import os
-import sys
 import unittest
 
 import servers
@@ -305,5 +304,4 @@ class XandikosScenarios(Scenarios, unittest.TestCase):
 
 
 if __name__ == "__main__":
-    world.TOOL = sys.argv.pop(1)
-    unittest.main()
+    world.main()

@@ -3,13 +3,22 @@ folder for the phone book, and mirvane-sync run as a user runs it."""
 
 import os
 import subprocess
+import sys
 import tempfile
+import unittest
 
 from phonebook_image import image, records_of_image
 from relay import Relay
 from servers import Cards
 
-TOOL = None  # mirvane-sync, set by the test's main
+TOOL = None  # mirvane-sync, set by main()
+
+
+def main():
+    """A test script's main: mirvane-sync is its first argument."""
+    global TOOL
+    TOOL = sys.argv.pop(1)
+    unittest.main(module="__main__")
 
 
 class World:
