@@ -32,6 +32,7 @@ class Relay:
         self.target_port = target_port
         self.cut_at = cut_at
         self.before = None  # called with each request's method before it is passed on
+        self.no_sync_reports = False  # answer sync-collection as a server without it
         self.methods = []
         self.lock = threading.Lock()
         self.listener = socket.socket()
@@ -75,6 +76,9 @@ class Relay:
                     self.methods.append(method)
                 if self.before:
                     self.before(method)
+                if self.no_sync_reports and b"sync-collection" in request:
+                    client.sendall(b"HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\n\r\n")
+                    continue
                 upstream.sendall(request)
         except OSError:
             pass

@@ -266,6 +266,19 @@ def an_invalid_token_lists_everything(t, w):
     in_step(t, w)
 
 
+def a_server_without_sync_reports_is_listed_in_full(t, w):
+    w.relay.no_sync_reports = True
+    cards = synced_six(w)
+    edit_card(w, cards["Дина"], "+7 900 5", "+7 905")
+    w.cards.delete(uid_of(cards["Егор"]))
+    w.relay.methods.clear()
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(r.stdout.splitlines()[:2], ["~ book    Дина (mobile)", "- book    Егор"])
+    t.assertIn("PROPFIND", w.relay.methods)
+    in_step(t, w)
+
+
 def later_runs_need_no_url_and_refuse_another(t, w):
     synced_six(w)
     t.assertEqual(w.sync(url=False, login=False).returncode, 0)
@@ -281,6 +294,7 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sy
              delete_on_each_side, edit_beats_delete, deletion_guard, lost_state,
              over_a_hundred_cards, rich_card_keeps_everything, rename_in_book,
              dry_run_changes_nothing, an_invalid_token_lists_everything,
+             a_server_without_sync_reports_is_listed_in_full,
              later_runs_need_no_url_and_refuse_another]
 
 
