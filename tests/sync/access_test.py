@@ -5,9 +5,12 @@ server's address, and what is refused before anything is sent."""
 import copy
 import fcntl
 import functools
+import http.server
 import os
 import subprocess
+import tempfile
 import termios
+import threading
 import unittest
 
 import servers
@@ -96,6 +99,50 @@ class Radicale(servers.WithServer, unittest.TestCase):
         with open(w.book + ".sync", encoding="utf-8") as f:
             collection = [line for line in f if line.startswith("collection")][0]
         self.assertIn(first.split(":%d" % self.server.port)[1], collection)
+
+
+class Misbehaving(http.server.BaseHTTPRequestHandler):
+    """A server on 127.0.0.1 that redirects without end, or answers with more
+    than 64 MiB."""
+
+    def do_PROPFIND(self):
+        if self.path.startswith("/loop"):
+            self.send_response(301)
+            self.send_header("Location", "/loop%d/" % (int(self.path[5:-1] or 0) + 1))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        self.send_response(207)
+        size = (64 << 20) + 1
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        try:
+            chunk = b" " * (1 << 20)
+            for _ in range(65):
+                self.wfile.write(chunk)
+        except OSError:
+            pass
+
+    def log_message(self, *args):
+        pass
+
+
+class MisbehavingServer(unittest.TestCase):
+    def test_endless_redirects_and_huge_replies_are_refused(self):
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Misbehaving)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            for path, words in (("/loop/", "too many redirects"), ("/big/", "larger than 64 MiB")):
+                with self.subTest(path):
+                    book = os.path.join(tempfile.mkdtemp(prefix="sync-"), "Mirvane.bin")
+                    r = subprocess.run([world.TOOL, book, "http://127.0.0.1:%d%s" % (
+                        server.server_address[1], path)], capture_output=True, text=True,
+                        timeout=60, stdin=subprocess.DEVNULL)
+                    self.assertEqual(r.returncode, 3)
+                    self.assertIn(words, r.stderr)
+        finally:
+            server.shutdown()
+            server.server_close()
 
 
 class RadicaleOverTls(servers.WithServer, unittest.TestCase):
