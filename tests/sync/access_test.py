@@ -1,6 +1,6 @@
 """Reaching the server, or failing to, as mirvane-sync reports it: logins,
-certificates, a server that is down, finding the address book from the
-server's address, and what is refused before anything is sent."""
+certificates, a server that is down or misbehaves, finding the address book
+from the server's address, and what is refused before anything is sent."""
 
 import copy
 import fcntl
