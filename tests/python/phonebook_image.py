@@ -37,3 +37,13 @@ def slots_of(data):
             offset += width
         slots.append(tuple(texts))
     return slots
+
+
+def records_of_image(data):
+    """The records of an image up to the first empty name."""
+    records = []
+    for slot in slots_of(data):
+        if not slot[0]:
+            break
+        records.append(slot)
+    return records

@@ -1,0 +1,206 @@
+#include "carddav/address_book.h"
+
+#include <algorithm>
+
+#include "carddav/multistatus.h"
+#include "carddav/server_error.h"
+
+namespace mirvane::carddav {
+namespace {
+
+const QByteArray kXmlType = "application/xml; charset=utf-8";
+
+const QByteArray kPrincipalQuery =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+    "<D:propfind xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><D:prop>"
+    "<D:resourcetype/><D:current-user-principal/><C:addressbook-home-set/>"
+    "</D:prop></D:propfind>";
+
+const QByteArray kCollectionQuery =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+    "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:resourcetype/><D:displayname/>"
+    "</D:prop></D:propfind>";
+
+const QByteArray kEtagQuery =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+    "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:resourcetype/><D:getetag/>"
+    "</D:prop></D:propfind>";
+
+QByteArray xmlEscaped(const std::string& text) {
+  return QString::fromStdString(text).toHtmlEscaped().toUtf8();
+}
+
+std::string shown(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo).toStdString(); }
+
+Multistatus propfind(HttpClient& http, const QUrl& url, const QByteArray& query, const char* depth) {
+  HttpReply reply =
+      http.send("PROPFIND", url, query, {{"Depth", depth}, {"Content-Type", kXmlType}});
+  if (reply.status != 207)
+    throw ServerError(shown(url) + " is not an address book (PROPFIND: " +
+                      std::to_string(reply.status) + ")");
+  return readMultistatus(reply.body.toStdString());
+}
+
+// Where the hrefs of a reply point; an empty href stays where it was.
+QUrl resolved(const QUrl& base, const std::string& href) {
+  return href.empty() ? base : base.resolved(QUrl::fromEncoded(QByteArray::fromStdString(href)));
+}
+
+std::string pathOf(const QUrl& url) { return url.path(QUrl::FullyEncoded).toStdString(); }
+
+std::string withSlash(std::string path) { return path.ends_with('/') ? path : path + "/"; }
+
+// Depth 0 on `url`: the address book itself, else where to look next.
+struct Hints {
+  bool missing = false;
+  bool addressBook = false;
+  QUrl principal;
+  QUrl home;
+};
+
+Hints hintsAt(HttpClient& http, const QUrl& url) {
+  Hints hints;
+  HttpReply reply =
+      http.send("PROPFIND", url, kPrincipalQuery, {{"Depth", "0"}, {"Content-Type", kXmlType}});
+  hints.missing = reply.status == 404;
+  if (reply.status != 207) return hints;
+  for (const DavResponse& r : readMultistatus(reply.body.toStdString()).responses) {
+    hints.addressBook = hints.addressBook || r.addressBook;
+    if (!r.principal.empty()) hints.principal = resolved(reply.url, r.principal);
+    if (!r.home.empty()) hints.home = resolved(reply.url, r.home);
+  }
+  return hints;
+}
+
+}  // namespace
+
+QUrl findAddressBook(HttpClient& http, const QUrl& url, std::vector<std::string>& others) {
+  Hints hints = hintsAt(http, url);
+  // A mistyped address is not a start for looking elsewhere.
+  if (hints.missing) throw ServerError("nothing at " + shown(url) + " (404)");
+  if (hints.addressBook) return url;
+  if (hints.home.isEmpty() && hints.principal.isEmpty())
+    hints = hintsAt(http, url.resolved(QUrl("/.well-known/carddav")));
+  if (hints.home.isEmpty() && !hints.principal.isEmpty())
+    hints.home = hintsAt(http, hints.principal).home;
+  if (hints.home.isEmpty()) throw ServerError("no address book found at " + shown(url));
+  struct Found {
+    std::string name;
+    QUrl url;
+  };
+  std::vector<Found> found;
+  for (const DavResponse& r : propfind(http, hints.home, kCollectionQuery, "1").responses) {
+    if (!r.addressBook) continue;
+    QUrl at = resolved(hints.home, r.href);
+    std::string name = r.displayName.empty() ? pathOf(at) : r.displayName;
+    found.push_back({name, at});
+  }
+  if (found.empty()) throw ServerError("no address book found at " + shown(hints.home));
+  std::sort(found.begin(), found.end(), [](auto& a, auto& b) { return a.name < b.name; });
+  for (std::size_t i = 1; i < found.size(); ++i)
+    others.push_back(found[i].name + " (" + shown(found[i].url) + ")");
+  return found.front().url;
+}
+
+AddressBook::AddressBook(HttpClient& http, QUrl url) : http_(http), url_(std::move(url)) {
+  url_.setPath(QString::fromStdString(withSlash(pathOf(url_))), QUrl::StrictMode);
+}
+
+std::string AddressBook::path() const { return pathOf(url_); }
+
+QUrl AddressBook::at(const std::string& href) const { return resolved(url_, href); }
+
+Listing AddressBook::list(const std::string& token) {
+  int status = 0;
+  if (!token.empty()) {
+    Listing changes = report(token, status);
+    if (status == 207) return changes;
+  }
+  // No token, or one the server no longer takes: everything anew.
+  Listing all = report("", status);
+  if (status == 207) return all;
+  return propfindListing();
+}
+
+Listing AddressBook::report(const std::string& token, int& status) {
+  QByteArray query =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+      "<D:sync-collection xmlns:D=\"DAV:\"><D:sync-token>" +
+      xmlEscaped(token) +
+      "</D:sync-token><D:sync-level>1</D:sync-level><D:prop><D:getetag/></D:prop>"
+      "</D:sync-collection>";
+  HttpReply reply = http_.send("REPORT", url_, query, {{"Depth", "0"}, {"Content-Type", kXmlType}});
+  status = reply.status;
+  Listing listing;
+  if (status != 207) return listing;
+  Multistatus m = readMultistatus(reply.body.toStdString());
+  listing.complete = token.empty();
+  listing.token = m.syncToken;
+  for (const DavResponse& r : m.responses) {
+    std::string href = pathOf(at(r.href));
+    if (href == path()) continue;
+    if (r.status == 404) {
+      listing.removed.push_back(href);
+    } else if (!r.collection) {
+      listing.present.push_back({href, r.etag});
+    }
+  }
+  return listing;
+}
+
+Listing AddressBook::propfindListing() {
+  Listing listing;
+  listing.complete = true;
+  for (const DavResponse& r : propfind(http_, url_, kEtagQuery, "1").responses) {
+    std::string href = pathOf(at(r.href));
+    if (href != path() && !r.collection) listing.present.push_back({href, r.etag});
+  }
+  return listing;
+}
+
+std::vector<FetchedCard> AddressBook::fetch(const std::vector<std::string>& hrefs) {
+  std::vector<FetchedCard> cards;
+  if (hrefs.empty()) return cards;
+  QByteArray query =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+      "<C:addressbook-multiget xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\">"
+      "<D:prop><D:getetag/><C:address-data/></D:prop>";
+  for (const std::string& href : hrefs) query += "<D:href>" + xmlEscaped(href) + "</D:href>";
+  query += "</C:addressbook-multiget>";
+  HttpReply reply = http_.send("REPORT", url_, query, {{"Depth", "1"}, {"Content-Type", kXmlType}});
+  if (reply.status != 207)
+    throw ServerError("the server would not give its cards (addressbook-multiget: " +
+                      std::to_string(reply.status) + ")");
+  for (const DavResponse& r : readMultistatus(reply.body.toStdString()).responses)
+    if (r.status != 404 && !r.addressData.empty())
+      cards.push_back({pathOf(at(r.href)), r.etag, r.addressData});
+  return cards;
+}
+
+PutResult AddressBook::put(const std::string& href, const std::string& card,
+                           const std::string& etag) {
+  Headers headers = {{"Content-Type", "text/vcard; charset=utf-8"}};
+  if (etag.empty()) {
+    headers.push_back({"If-None-Match", "*"});
+  } else {
+    headers.push_back({"If-Match", QByteArray::fromStdString(etag)});
+  }
+  HttpReply reply = http_.send("PUT", at(href), QByteArray::fromStdString(card), headers);
+  if (reply.status == 412) return {WriteStatus::Changed, ""};
+  if (reply.status < 200 || reply.status > 299)
+    throw ServerError("the server refused the card " + href + " (PUT: " +
+                      std::to_string(reply.status) + ")");
+  return {WriteStatus::Done, reply.etag.toStdString()};
+}
+
+WriteStatus AddressBook::remove(const std::string& href, const std::string& etag) {
+  Headers headers;
+  if (!etag.empty()) headers.push_back({"If-Match", QByteArray::fromStdString(etag)});
+  HttpReply reply = http_.send("DELETE", at(href), {}, headers);
+  if (reply.status == 412) return WriteStatus::Changed;
+  if (reply.status == 404 || (reply.status >= 200 && reply.status <= 299)) return WriteStatus::Done;
+  throw ServerError("the server would not delete " + href + " (DELETE: " +
+                    std::to_string(reply.status) + ")");
+}
+
+}  // namespace mirvane::carddav

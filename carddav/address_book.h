@@ -1,0 +1,71 @@
+// One CardDAV address book (RFC 6352): finding it, listing its cards,
+// fetching and writing them. It knows cards only as bytes and ETags.
+#pragma once
+
+#include <QUrl>
+#include <string>
+#include <vector>
+
+#include "carddav/http_client.h"
+
+namespace mirvane::carddav {
+
+struct CardRef {
+  std::string href;
+  std::string etag;
+};
+
+struct Listing {
+  bool complete = false;             // `present` is every card, not only the changed ones
+  std::vector<CardRef> present;      // cards new or changed since the token, or all
+  std::vector<std::string> removed;  // cards gone since the token
+  std::string token;                 // empty when the server keeps none
+};
+
+struct FetchedCard {
+  std::string href;
+  std::string etag;
+  std::string card;
+};
+
+enum class WriteStatus { Done, Changed };  // Changed: the ETag no longer matched (412)
+
+struct PutResult {
+  WriteStatus status;
+  std::string etag;  // the new card's, when the server said
+};
+
+// The address book at `url`, or found from a server or account address:
+// /.well-known/carddav, current-user-principal, addressbook-home-set. Where
+// the home holds several, the first by name; `others` gets the rest.
+QUrl findAddressBook(HttpClient& http, const QUrl& url, std::vector<std::string>& others);
+
+class AddressBook {
+ public:
+  AddressBook(HttpClient& http, QUrl url);
+
+  // The path that hrefs of new cards start with, ending in "/".
+  std::string path() const;
+
+  // Changes since `token` by a sync-collection report; everything when
+  // the token is empty or no longer valid, or by PROPFIND where the server
+  // has no such report.
+  Listing list(const std::string& token);
+
+  // addressbook-multiget; cards the server no longer has are left out.
+  std::vector<FetchedCard> fetch(const std::vector<std::string>& hrefs);
+
+  // If-Match `etag`, or If-None-Match: * for an empty one.
+  PutResult put(const std::string& href, const std::string& card, const std::string& etag);
+  WriteStatus remove(const std::string& href, const std::string& etag);
+
+ private:
+  QUrl at(const std::string& href) const;
+  Listing report(const std::string& token, int& status);
+  Listing propfindListing();
+
+  HttpClient& http_;
+  QUrl url_;
+};
+
+}  // namespace mirvane::carddav

@@ -1,0 +1,67 @@
+// HTTP for a CardDAV server: every request with a time-out, a cap on the
+// reply, a few redirects at most, TLS always verified, plain HTTP only to
+// this machine, and Basic login only when the server asks for one.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkAccessManager>
+#include <QSslCertificate>
+#include <QUrl>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mirvane::carddav {
+
+struct HttpReply {
+  int status = 0;
+  QByteArray body;
+  QByteArray etag;
+  QUrl url;  // after redirects
+};
+
+using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
+
+// Asked once, when the server first wants a login; returns the password.
+// It may throw: the request then fails with what it threw.
+using PasswordSource = std::function<QString()>;
+
+class HttpClient {
+ public:
+  static constexpr int kTimeoutMs = 30'000;
+  static constexpr qint64 kMaxReply = qint64{64} << 20;
+  static constexpr int kMaxRedirects = 5;
+
+  // `caFile` (PEM), when not empty, is trusted besides the system's
+  // certificates. Throws ServerError when it holds none.
+  HttpClient(QString user, PasswordSource password, const QString& caFile);
+
+  // Throws ServerError where no HTTP status came back, for a login the
+  // server refused (401) and for a URL the rules above forbid.
+  HttpReply send(const QByteArray& method, QUrl url, const QByteArray& body = {},
+                 const Headers& headers = {});
+
+  // Plain HTTP is allowed only to a loopback address. Throws ServerError.
+  static void checkUrl(const QUrl& url);
+
+  int requests() const { return requests_; }
+
+ private:
+  HttpReply sendOnce(const QByteArray& method, const QUrl& url, const QByteArray& body,
+                     const Headers& headers);
+  void answerLogin(QNetworkReply* reply, QAuthenticator* auth);
+
+  QNetworkAccessManager manager_;
+  QString user_;
+  PasswordSource passwordSource_;
+  std::optional<QString> password_;
+  QList<QSslCertificate> extraCertificates_;
+  std::exception_ptr failure_;
+  int requests_ = 0;
+};
+
+}  // namespace mirvane::carddav

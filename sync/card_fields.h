@@ -1,0 +1,23 @@
+// The six fields of a server's card, read as mirvane-convert reads a
+// vCard, so that both sides are compared in the book's own form.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "book/contact.h"
+#include "exchange/record.h"
+
+namespace mirvane::sync {
+
+// UTF-8 texts as the book would hold them; all empty for a card the book
+// cannot take (no name, or no card at all). `notes`, when given, gets what
+// the reader said of the card (a text cut, a number dropped), each naming
+// the contact.
+FieldTexts cardFields(std::string_view card, std::vector<std::string>* notes = nullptr);
+
+// The field's name in messages and change lines: "mobile", "home", ...
+std::string_view fieldLabel(Field field);
+
+}  // namespace mirvane::sync

@@ -1,0 +1,22 @@
+// One contact as the last sync left it on both sides.
+#pragma once
+
+#include <string>
+
+#include "exchange/record.h"
+
+namespace mirvane::sync {
+
+struct Entry {
+  std::string href;  // the card's path on the server
+  std::string etag;  // empty when the server gave none: the card is read again
+  std::string uid;
+  bool inBook = true;  // false: a card left on the server only, the book being full
+  FieldTexts book;     // the fields as the book held them
+  FieldTexts server;   // the fields as read from `card`
+  std::string card;    // the server's card, the base for patching
+
+  friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+}  // namespace mirvane::sync

@@ -1,0 +1,296 @@
+#include "sync/merge.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "book/table.h"
+#include "exchange/record.h"
+#include "sync/book_matching.h"
+#include "sync/card_fields.h"
+#include "sync/card_patch.h"
+#include "sync/field_merge.h"
+
+namespace mirvane::sync {
+namespace {
+
+// One contact as this run found it: its state, its book record, its card.
+struct Pair {
+  const Entry* entry = nullptr;
+  std::optional<std::size_t> record;
+  const ServerCard* card = nullptr;
+};
+
+std::string fieldList(const std::vector<Field>& fields) {
+  std::string text;
+  for (Field field : fields) text += (text.empty() ? "" : ", ") + std::string(fieldLabel(field));
+  return "(" + text + ")";
+}
+
+// A deletion guard trips on a run that would empty a side, or delete more
+// than half of more than four contacts.
+bool tooMany(std::size_t deletes, std::size_t total) {
+  return deletes > 0 && (deletes == total || (total > 4 && 2 * deletes > total));
+}
+
+class Planner {
+ public:
+  Planner(const MergeInput& in, const std::function<std::string()>& newUid)
+      : in_(in), newUid_(newUid), book_(in.book.begin(), in.book.end()) {}
+
+  MergeResult run() {
+    pairUp();
+    for (const Pair& p : pairs_) plan(p);
+    settleDeletions();
+    for (const Pair& p : comingBack_) bringBack(p);
+    placeNewCards();
+    keepEveryCard();
+    finishBook();
+    return std::move(out_);
+  }
+
+ private:
+  void pairUp() {
+    std::map<std::string, const ServerCard*> cardAt;
+    for (const ServerCard& card : in_.server) cardAt[card.href] = &card;
+    std::vector<std::optional<std::size_t>> recordOf = matchBook(in_.book, in_.entries);
+    std::vector<bool> recordTaken(in_.book.size());
+    std::set<std::string> linked;
+    for (std::size_t e = 0; e < in_.entries.size(); ++e) {
+      const Entry& entry = in_.entries[e];
+      if (!entry.inBook) continue;
+      auto card = cardAt.find(entry.href);
+      pairs_.push_back({&entry, recordOf[e], card == cardAt.end() ? nullptr : card->second});
+      if (recordOf[e]) recordTaken[*recordOf[e]] = true;
+      linked.insert(entry.href);
+    }
+    std::vector<const ServerCard*> unlinked;
+    for (const ServerCard& card : in_.server)
+      if (!linked.count(card.href)) unlinked.push_back(&card);
+    for (std::size_t r = 0; r < in_.book.size(); ++r)
+      if (!recordTaken[r]) pairs_.push_back({nullptr, r, takeByName(unlinked, in_.book[r][0])});
+    for (const ServerCard* card : unlinked)
+      if (card) newCards_.push_back(card);
+  }
+
+  // Without state a contact on both sides is known by its name.
+  static const ServerCard* takeByName(std::vector<const ServerCard*>& cards,
+                                      const std::string& name) {
+    for (const ServerCard*& card : cards) {
+      if (card && card->fields[0] == name) return std::exchange(card, nullptr);
+    }
+    return nullptr;
+  }
+
+  void plan(const Pair& p) {
+    if (p.record && p.card) return both(p);
+    if (p.record && p.entry) return goneFromServer(p);
+    if (p.record) return create(p);
+    if (p.card) return goneFromBook(p);
+  }
+
+  void both(const Pair& p) {
+    static const FieldTexts kNone;
+    const FieldTexts& book = in_.book[*p.record];
+    FieldMerge m = mergeFields(p.entry ? p.entry->book : kNone, book,
+                               p.entry ? p.entry->server : kNone, p.card->fields, in_.prefer);
+    if (!m.conflicts.empty()) return holdConflict(p, m);
+    if (!m.toBook.empty()) {
+      book_[*p.record] = m.book;
+      change('~', Side::Book, m.book[0], fieldList(m.toBook));
+      note(*p.card);
+    }
+    Entry after = entryFor(p, m.book);
+    if (m.toServer.empty()) return out_.entries.push_back(after);
+    after.card = patchCard(p.card->card, p.card->fields, m.server, m.toServer);
+    after.server = cardFields(after.card);
+    after.etag.clear();
+    change('~', Side::Server, m.book[0], fieldList(m.toServer));
+    Entry before = p.entry ? *p.entry : serverOnly(*p.card);
+    write(Write::Update, p.card->href, p.card->etag, after, &before);
+  }
+
+  Entry entryFor(const Pair& p, const FieldTexts& book) const {
+    return {p.card->href, p.card->etag,  p.entry ? p.entry->uid : cardUid(p.card->card),
+            true,         book,          p.card->fields,
+            p.card->card};
+  }
+
+  void holdConflict(const Pair& p, const FieldMerge& m) {
+    for (Field field : m.conflicts) {
+      auto i = static_cast<std::size_t>(field);
+      out_.held.push_back(contactLabel(in_.book[*p.record][0], 0) + ": " +
+                          std::string(fieldLabel(field)) + " differs on both sides (" +
+                          quotedText(m.book[i]) + " in the book, " + quotedText(m.server[i]) +
+                          " on the server); --prefer book or --prefer server settles it");
+    }
+    if (p.entry) keep(p);
+  }
+
+  // An entry kept as it was; its card is read again next time where it
+  // changed since, as a sync report will not list it again.
+  void keep(const Pair& p) {
+    Entry entry = *p.entry;
+    if (p.card && p.card->etag != entry.etag) entry.etag.clear();
+    out_.entries.push_back(entry);
+  }
+
+  static Entry serverOnly(const ServerCard& card) {
+    return {card.href, card.etag, cardUid(card.card), false, card.fields, card.fields, card.card};
+  }
+
+  // The state knows every card, so that a run listing only the changes
+  // still sees the cards that it could not pair with the book.
+  void keepEveryCard() {
+    std::set<std::string> known;
+    for (const Entry& entry : out_.entries) known.insert(entry.href);
+    for (const Write& w : out_.writes)
+      for (const auto* entry : {&w.after, &w.before})
+        if (*entry) known.insert((*entry)->href);
+    for (const ServerCard& card : in_.server)
+      if (!known.count(card.href)) out_.entries.push_back(serverOnly(card));
+  }
+
+  // An edit beats a delete: the edited contact goes back to the server.
+  void goneFromServer(const Pair& p) {
+    const FieldTexts& book = in_.book[*p.record];
+    if (book == p.entry->book) return bookDeletes_.push_back(p);
+    std::vector<Field> changed;
+    for (Field field : kFields)
+      if (book[static_cast<std::size_t>(field)] != p.entry->server[static_cast<std::size_t>(field)])
+        changed.push_back(field);
+    Entry after = *p.entry;
+    after.card = patchCard(p.entry->card, p.entry->server, book, changed);
+    after.server = cardFields(after.card);
+    after.book = book;
+    after.etag.clear();
+    refills_.push_back({Write::Create, p.entry->href, "", after.card, book[0], after, *p.entry});
+  }
+
+  void goneFromBook(const Pair& p) {
+    if (p.card->fields == p.entry->server) return serverDeletes_.push_back(p);
+    comingBack_.push_back(p);
+  }
+
+  void create(const Pair& p) {
+    const FieldTexts& book = in_.book[*p.record];
+    std::string uid = newUid_();
+    std::string card = newCard(book, uid);
+    Entry after{in_.collectionPath + uid + ".vcf", "", uid, true, book, cardFields(card), card};
+    change('+', Side::Server, book[0], "");
+    write(Write::Create, after.href, "", after, nullptr);
+  }
+
+  void settleDeletions() {
+    bool guard = tooMany(bookDeletes_.size(), in_.book.size()) ||
+                 tooMany(serverDeletes_.size(), in_.server.size());
+    if (guard && !in_.forceDelete) return holdDeletions();
+    for (const Pair& p : bookDeletes_) {
+      book_[*p.record].reset();
+      change('-', Side::Book, p.entry->book[0], "");
+    }
+    for (const Pair& p : serverDeletes_) {
+      change('-', Side::Server, p.entry->book[0], "");
+      out_.writes.push_back(
+          {Write::Remove, p.card->href, p.card->etag, "", p.entry->book[0], std::nullopt, *p.entry});
+    }
+    for (Write& w : refills_) {
+      change('+', Side::Server, w.name, "");
+      out_.writes.push_back(std::move(w));
+    }
+  }
+
+  // Nothing is deleted, and nothing deleted comes back: the state keeps
+  // each such contact as it was, so the next run asks again.
+  void holdDeletions() {
+    out_.held.push_back("the run would delete " + std::to_string(bookDeletes_.size()) + " of " +
+                        std::to_string(in_.book.size()) + " contacts in the book and " +
+                        std::to_string(serverDeletes_.size()) + " of " +
+                        std::to_string(in_.server.size()) +
+                        " on the server; nothing was deleted: --force-delete deletes them");
+    for (const auto* list : {&bookDeletes_, &serverDeletes_, &comingBack_})
+      for (const Pair& p : *list) keep(p);
+    for (const Write& w : refills_) out_.entries.push_back(*w.before);
+    comingBack_.clear();
+  }
+
+  void bringBack(const Pair& p) {
+    Entry after = entryFor(p, p.card->fields);
+    if (!addToBook(after, *p.card)) after.inBook = false;
+    out_.entries.push_back(after);
+  }
+
+  // Cards come into free slots in name order, so the same ones each run.
+  void placeNewCards() {
+    std::stable_sort(newCards_.begin(), newCards_.end(),
+                     [](const ServerCard* a, const ServerCard* b) {
+                       return std::tie(a->fields[0], a->href) < std::tie(b->fields[0], b->href);
+                     });
+    for (const ServerCard* card : newCards_) {
+      Entry entry{card->href, card->etag, cardUid(card->card), true, card->fields,
+                  card->fields, card->card};
+      if (!addToBook(entry, *card)) entry.inBook = false;
+      out_.entries.push_back(entry);
+    }
+  }
+
+  // False when the book is full or the card has no name the book can hold.
+  bool addToBook(const Entry& entry, const ServerCard& card) {
+    std::size_t kept = std::count_if(book_.begin(), book_.end(), [](auto& r) { return r; });
+    if (trimmed(entry.book[0]).empty()) return false;
+    if (kept + added_.size() >= kSlotCount) {
+      ++out_.serverOnly;
+      return false;
+    }
+    added_.push_back(entry.book);
+    change('+', Side::Book, entry.book[0], "");
+    note(card);
+    return true;
+  }
+
+  // What the book could not hold of a card it takes.
+  void note(const ServerCard& card) {
+    out_.warnings.insert(out_.warnings.end(), card.notes.begin(), card.notes.end());
+  }
+
+  void finishBook() {
+    for (auto& record : book_)
+      if (record) out_.book.push_back(*record);
+    out_.book.insert(out_.book.end(), added_.begin(), added_.end());
+    std::map<std::string, int> named;
+    for (const FieldTexts& record : out_.book) ++named[record[0]];
+    for (const auto& [name, count] : named)
+      if (count > 1)
+        out_.warnings.push_back(std::to_string(count) + " contacts are named " + quotedText(name) +
+                                "; the window's modify and delete act on each of them");
+  }
+
+  void change(char sign, Side side, const std::string& name, const std::string& detail) {
+    out_.changes.push_back({sign, side, name, detail});
+  }
+
+  void write(Write::Kind kind, const std::string& href, const std::string& etag, const Entry& after,
+             const Entry* before) {
+    out_.writes.push_back({kind, href, etag, after.card, after.book[0], after,
+                           before ? std::optional<Entry>(*before) : std::nullopt});
+  }
+
+  const MergeInput& in_;
+  const std::function<std::string()>& newUid_;
+  MergeResult out_;
+  std::vector<Pair> pairs_;
+  std::vector<std::optional<FieldTexts>> book_;
+  std::vector<FieldTexts> added_;
+  std::vector<const ServerCard*> newCards_;
+  std::vector<Pair> bookDeletes_, serverDeletes_, comingBack_;
+  std::vector<Write> refills_;
+};
+
+}  // namespace
+
+MergeResult merge(const MergeInput& input, const std::function<std::string()>& newUid) {
+  return Planner(input, newUid).run();
+}
+
+}  // namespace mirvane::sync

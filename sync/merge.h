@@ -1,0 +1,70 @@
+// The merge of the book and the server's cards against the state of the
+// last sync. No Qt and no network: the caller lists and fetches the cards,
+// then does the writes that the result asks for.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sync/entry.h"
+
+namespace mirvane::sync {
+
+enum class Prefer { None, Book, Server };
+
+struct ServerCard {
+  std::string href;
+  std::string etag;
+  std::string card;
+  FieldTexts fields;               // cardFields(card)
+  std::vector<std::string> notes;  // what reading it said, for a card read in this run
+};
+
+struct MergeInput {
+  std::vector<FieldTexts> book;     // in slot order
+  std::vector<Entry> entries;       // empty: no state, contacts are matched by name
+  std::vector<ServerCard> server;   // every card the collection holds now
+  std::string collectionPath;       // where new cards go, ending in "/"
+  Prefer prefer = Prefer::None;
+  bool forceDelete = false;
+};
+
+enum class Side { Book, Server };
+
+// A line of the run's output: "+ server  Анна (mobile)".
+struct ChangeLine {
+  char sign;  // '+', '~' or '-'
+  Side side;
+  std::string name;
+  std::string detail;  // the changed fields, for '~'
+};
+
+// A request to the server. Once it succeeded, `after` (if any) joins the
+// state; if it failed, `before` (if any) stays, so the next run sees the
+// contact as this run found it.
+struct Write {
+  enum Kind { Create, Update, Remove } kind;
+  std::string href;
+  std::string etag;  // If-Match, for Update and Remove
+  std::string card;  // the body, for Create and Update
+  std::string name;
+  std::optional<Entry> after;
+  std::optional<Entry> before;
+};
+
+struct MergeResult {
+  std::vector<FieldTexts> book;  // the book to save
+  std::vector<Entry> entries;    // the state, apart from the writes' contacts
+  std::vector<Write> writes;
+  std::vector<ChangeLine> changes;
+  std::vector<std::string> warnings;
+  std::vector<std::string> held;  // each contact or deletion left for the user: exit 4
+  int serverOnly = 0;             // cards that found no room in the book
+};
+
+// `newUid` gives each new card its UID.
+MergeResult merge(const MergeInput& input, const std::function<std::string()>& newUid);
+
+}  // namespace mirvane::sync

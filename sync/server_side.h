@@ -1,0 +1,32 @@
+// The address book's cards as the merge needs them: every card with its
+// fields, fetched only where the ETag differs from the state's.
+#pragma once
+
+#include <vector>
+
+#include "carddav/address_book.h"
+#include "sync/merge.h"
+#include "sync/sync_state.h"
+
+namespace mirvane::sync {
+
+// Every card, from the state's where its ETag is unchanged since; `token`
+// gets the server's new sync token. Throws ServerError.
+std::vector<ServerCard> serverCards(carddav::AddressBook& book, const SyncState& state,
+                                    std::string& token);
+
+// Does the writes, adding each contact's entry to `state` as the write
+// went. Returns whether any write found the card changed meanwhile
+// (412). When the server fails half-way, the entries of the writes not
+// done are added as they were before the run, then the failure is thrown.
+bool applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncState& state);
+
+// The token to keep after this run's writes, all done: a token from after
+// them when the changes since `token` are those writes alone, the ETags the
+// server gave them set in `state`; else "", and the next run lists
+// everything, since a card written and deleted by others since `token`
+// may not be listed at all. Throws ServerError.
+std::string tokenAfterWrites(carddav::AddressBook& book, const std::string& token,
+                             const std::vector<Write>& writes, SyncState& state);
+
+}  // namespace mirvane::sync

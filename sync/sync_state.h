@@ -1,0 +1,62 @@
+// The sync state beside the book, BOOK.sync: where the book syncs to and
+// each contact as the last sync left it. It holds no password.
+//
+// A UTF-8 text file of lines, each a key and values separated by tabs; in
+// values a backslash escapes itself ("\\"), a tab ("\t"), a line feed
+// ("\n") and a carriage return ("\r"):
+//
+//   mirvane-sync state	1
+//   url	URL                  as given on the first run
+//   collection	URL           the address book found from it
+//   user	NAME
+//   password-command	CMD
+//   ca-file	FILE
+//   token	TOKEN             the server's sync token, or empty
+//   contact	HREF	ETAG	UID	IN-BOOK   IN-BOOK is 1, or 0 for a card kept on
+//                                         the server only
+//   book	NAME	MOBILE	TEL	E-MAIL	MESSENGER	FAX   as the book held them
+//   server	NAME	MOBILE	TEL	E-MAIL	MESSENGER	FAX   as read from the card
+//   card	CARD
+//
+// The seven settings lines come first, in this order, then each contact's
+// four lines. A reader takes only version 1, and a file that breaks any
+// of these rules is no state at all.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sync/entry.h"
+
+namespace mirvane::sync {
+
+struct SyncState {
+  std::string url;
+  std::string collection;
+  std::string user;
+  std::string passwordCommand;
+  std::string caFile;
+  std::string token;
+  std::vector<Entry> entries;
+
+  friend bool operator==(const SyncState&, const SyncState&) = default;
+};
+
+std::string encodeState(const SyncState& state);
+
+// Nothing for a text that is not a state of this version.
+std::optional<SyncState> decodeState(std::string_view text);
+
+// "Mirvane.bin" -> "Mirvane.bin.sync".
+std::string statePath(const std::string& bookPath);
+
+// Nothing when the file is missing or cannot be read as a state;
+// `unreadable` tells the two apart for a warning.
+std::optional<SyncState> loadState(const std::string& path, bool* unreadable);
+
+// The book's safe save, the file readable by its owner only. Throws IoError.
+void saveState(const SyncState& state, const std::string& path);
+
+}  // namespace mirvane::sync

@@ -1,0 +1,167 @@
+"""Reaching the server, or failing to, as mirvane-sync reports it: logins,
+certificates, a server that is down or misbehaves, finding the address book
+from the server's address, and what is refused before anything is sent."""
+
+import copy
+import fcntl
+import functools
+import http.server
+import os
+import subprocess
+import tempfile
+import termios
+import threading
+import unittest
+
+import servers
+import world
+from servers import card
+from world import World
+
+
+class Radicale(servers.WithServer, unittest.TestCase):
+    make_server = servers.Radicale
+
+    def test_what_stops_a_run(self):
+        cases = [
+            # what, how the world is changed, exit status, words of the message
+            ("wrong password", lambda w: w.set_password("wrong"), 3, "refused the login"),
+            ("server down", lambda w: setattr(w, "url", "http://127.0.0.1:%d/" % servers.free_port()),
+             3, "cannot reach"),
+            ("plain http to another host", lambda w: setattr(w, "url", "http://192.0.2.1/dav/"), 3,
+             "https"),
+            ("no address book there", lambda w: setattr(w, "url", w.url + "typo/"), 3, "404"),
+            ("missing folder", lambda w: setattr(w, "book", "/nonexistent/dir/Mirvane.bin"), 2,
+             "does not exist"),
+            ("not a phone book", lambda w: w.write_bytes(b"short"), 2, "Mirvane.bin"),
+        ]
+        for what, change, status, words in cases:
+            with self.subTest(what):
+                w = World(self.server)
+                change(w)
+                r = w.sync()
+                self.assertEqual(r.returncode, status, r.stderr)
+                self.assertIn(words, r.stderr)
+                self.assertEqual(r.stdout, "")
+                self.assertNotIn("Secret", r.stderr)
+
+    def test_bad_usage(self):
+        w = World(self.server)
+        for args in ([], [w.book], ["--prefer", "both", w.book, w.url], ["--nope", w.book, w.url],
+                     [w.book, w.url, "extra"]):
+            with self.subTest(args=args):
+                r = subprocess.run([world.TOOL] + args, capture_output=True, text=True, timeout=60)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn("--help", r.stderr)
+
+    def test_no_terminal_and_no_password_command(self):
+        w = World(self.server)
+        r = subprocess.run([world.TOOL, "--user", "anna", w.book, w.url], capture_output=True,
+                           text=True, stdin=subprocess.DEVNULL, start_new_session=True, timeout=60)
+        self.assertEqual(r.returncode, 3)
+        self.assertIn("--password-command", r.stderr)
+        self.assertFalse(os.path.exists(w.book + ".sync"))
+
+    def test_the_password_is_asked_on_the_terminal_without_echo(self):
+        w = World(self.server)
+        w.cards.put("a", card("Анна", "1"))
+        master, slave = os.openpty()
+        process = subprocess.Popen(
+            [world.TOOL, "--user", "anna", w.book, w.url], stdin=slave, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        shown = b""
+        while b": " not in shown:
+            shown += os.read(master, 100)
+        self.assertEqual(shown, b"Password for anna: ")
+        os.write(master, self.server.password.encode() + b"\n")
+        out, err = process.communicate(timeout=60)
+        shown += os.read(master, 100)
+        os.close(master)
+        self.assertEqual(process.returncode, 0, err)
+        self.assertNotIn(self.server.password.encode(), shown)
+        self.assertEqual(len(w.read_book()), 1)
+        with open(w.book + ".sync", "rb") as f:
+            self.assertNotIn(self.server.password.encode(), f.read())
+
+    def test_the_address_book_is_found_from_the_server_address(self):
+        boris = copy.copy(self.server)  # an account of its own, with two address books
+        boris.user, boris.password, boris.home = "boris", "Secret 2", "/boris/"
+        w, other = World(boris), World(boris)
+        w.cards.put("a", card("Анна", "1"))
+        other.cards.put("a", card("Анна", "1"))
+        first = min(w.url, other.url)
+        w.url = boris.root + "/"
+        r = w.sync()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertIn("also on the server, not synced", r.stderr)
+        with open(w.book + ".sync", encoding="utf-8") as f:
+            collection = [line for line in f if line.startswith("collection")][0]
+        self.assertIn(first.split(":%d" % self.server.port)[1], collection)
+
+
+class Misbehaving(http.server.BaseHTTPRequestHandler):
+    """A server on 127.0.0.1 that redirects without end, or answers with more
+    than 64 MiB."""
+
+    def do_PROPFIND(self):
+        if self.path.startswith("/loop"):
+            self.send_response(301)
+            self.send_header("Location", "/loop%d/" % (int(self.path[5:-1] or 0) + 1))
+            self.send_header("Content-Length", "0")
+            self.end_headers()
+            return
+        self.send_response(207)
+        size = (64 << 20) + 1
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        try:
+            chunk = b" " * (1 << 20)
+            for _ in range(65):
+                self.wfile.write(chunk)
+        except OSError:
+            pass
+
+    def log_message(self, *args):
+        pass
+
+
+class MisbehavingServer(unittest.TestCase):
+    def test_endless_redirects_and_huge_replies_are_refused(self):
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Misbehaving)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            for path, words in (("/loop/", "too many redirects"), ("/big/", "larger than 64 MiB")):
+                with self.subTest(path):
+                    book = os.path.join(tempfile.mkdtemp(prefix="sync-"), "Mirvane.bin")
+                    r = subprocess.run([world.TOOL, book, "http://127.0.0.1:%d%s" % (
+                        server.server_address[1], path)], capture_output=True, text=True,
+                        timeout=60, stdin=subprocess.DEVNULL)
+                    self.assertEqual(r.returncode, 3)
+                    self.assertIn(words, r.stderr)
+        finally:
+            server.shutdown()
+            server.server_close()
+
+
+class RadicaleOverTls(servers.WithServer, unittest.TestCase):
+    make_server = functools.partial(servers.Radicale, tls=True)
+
+    def test_the_certificate_is_trusted_only_with_ca_file(self):
+        w = World(self.server)
+        w.cards.put("a", card("Анна", "1"))
+        cafile, self.server.cafile = self.server.cafile, None
+        try:
+            r = w.sync()
+        finally:
+            self.server.cafile = cafile
+        self.assertEqual(r.returncode, 3)
+        self.assertIn("cannot reach", r.stderr)
+        r = w.sync()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(w.read_book()), 1)
+
+
+if __name__ == "__main__":
+    world.main()

@@ -1,0 +1,106 @@
+#include "sync/merge.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/sync/sync_fixture.h"
+
+namespace mirvane::sync::test {
+namespace {
+
+// One contact's fields as last synced and as each side holds them now.
+struct History {
+  const char* what;
+  FieldTexts base;  // synced on both sides; an empty name: no state
+  FieldTexts book;
+  FieldTexts server;
+  Prefer prefer;
+  FieldTexts bookAfter;
+  FieldTexts serverAfter;
+  bool held;
+};
+
+const FieldTexts kAnna = contact("Anna", "111", "222", "a@x.org");
+
+FieldTexts with(FieldTexts fields, Field field, std::string value) {
+  fields[static_cast<std::size_t>(field)] = std::move(value);
+  return fields;
+}
+
+const FieldTexts kBookMobile = with(kAnna, Field::Mobile, "333");
+const FieldTexts kServerMobile = with(kAnna, Field::Mobile, "444");
+const FieldTexts kServerMail = with(kAnna, Field::E_mail, "b@x.org");
+const FieldTexts kBoth = with(kBookMobile, Field::E_mail, "b@x.org");
+const FieldTexts kNoState{};
+
+const History kHistories[] = {
+    {"nothing changed", kAnna, kAnna, kAnna, Prefer::None, kAnna, kAnna, false},
+    {"book edit goes to the server", kAnna, kBookMobile, kAnna, Prefer::None, kBookMobile,
+     kBookMobile, false},
+    {"server edit comes to the book", kAnna, kAnna, kServerMobile, Prefer::None, kServerMobile,
+     kServerMobile, false},
+    {"different fields both kept", kAnna, kBookMobile, kServerMail, Prefer::None, kBoth, kBoth,
+     false},
+    {"same change on both sides", kAnna, kBookMobile, kBookMobile, Prefer::None, kBookMobile,
+     kBookMobile, false},
+    {"conflict changes neither side", kAnna, kBookMobile, kServerMobile, Prefer::None,
+     kBookMobile, kServerMobile, true},
+    {"conflict settled for the book", kAnna, kBookMobile, kServerMobile, Prefer::Book,
+     kBookMobile, kBookMobile, false},
+    {"conflict settled for the server", kAnna, kBookMobile, kServerMobile, Prefer::Server,
+     kServerMobile, kServerMobile, false},
+    {"a field emptied in the book", kAnna, with(kAnna, Field::Tel, ""), kAnna, Prefer::None,
+     with(kAnna, Field::Tel, ""), with(kAnna, Field::Tel, ""), false},
+    {"no state: what one side lacks is copied", kNoState, contact("Anna", "111"),
+     contact("Anna", "", "222"), Prefer::None, contact("Anna", "111", "222"),
+     contact("Anna", "111", "222"), false},
+    {"no state: two values are a conflict", kNoState, contact("Anna", "111"),
+     contact("Anna", "999"), Prefer::None, contact("Anna", "111"), contact("Anna", "999"), true},
+};
+
+class FieldHistory : public ::testing::TestWithParam<History> {};
+
+TEST_P(FieldHistory, EndsWithTheseFieldsOnBothSides) {
+  const History& h = GetParam();
+  MergeInput in;
+  in.book = {h.book};
+  in.server = {serverCard("anna", h.server, "e2")};
+  if (!h.base[0].empty()) {
+    Entry base = synced(serverCard("anna", h.base));
+    in.entries = {base};
+  }
+  in.prefer = h.prefer;
+  MergeResult r = run(in);
+
+  ASSERT_EQ(r.book.size(), 1u);
+  EXPECT_EQ(r.book[0], h.bookAfter);
+  EXPECT_EQ(r.held.size(), h.held ? 1u : 0u);
+  bool serverChanges = h.serverAfter != h.server;
+  ASSERT_EQ(r.writes.size(), serverChanges ? 1u : 0u);
+  if (!serverChanges) return;
+  const Write& w = r.writes[0];
+  EXPECT_EQ(w.kind, Write::Update);
+  EXPECT_EQ(w.etag, "e2");  // If-Match carries the ETag last seen
+  EXPECT_EQ(cardFields(w.card), h.serverAfter);
+  EXPECT_EQ(w.after->book, h.bookAfter);
+  EXPECT_EQ(w.after->server, h.serverAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Merge, FieldHistory, ::testing::ValuesIn(kHistories), CaseName());
+
+// The card changed since, so its ETag is dropped: the next run reads it
+// again even where a sync report does not list it.
+TEST(Merge, AConflictKeepsTheStateAsItWasButForTheEtag) {
+  Entry base = synced(serverCard("anna", kAnna));
+  MergeInput in;
+  in.book = {kBookMobile};
+  in.entries = {base};
+  in.server = {serverCard("anna", kServerMobile, "e2")};
+  MergeResult r = run(in);
+  ASSERT_EQ(r.entries.size(), 1u);
+  base.etag.clear();
+  EXPECT_EQ(r.entries[0], base);
+  EXPECT_NE(r.held[0].find("--prefer"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mirvane::sync::test

@@ -1,0 +1,321 @@
+"""mirvane-sync against Radicale (with a login) and Xandikos on 127.0.0.1,
+as a table of scenarios; each runs in an address book of its own."""
+
+import os
+import unittest
+
+import servers
+import world
+from servers import card
+from world import World
+
+SIX = [("Анна Иванова", "+7 900 1"), ("Борис", "+7 900 2"), ("Вера", "+7 900 3"),
+       ("Глеб", "+7 900 4"), ("Дина", "+7 900 5"), ("Егор", "+7 900 6")]
+
+
+def synced_six(w):
+    """Six contacts in the book and on the server, in step."""
+    w.write_book(SIX)
+    assert w.sync().returncode == 0
+    return {c.split("FN:")[1].split("\r\n")[0]: c for c in w.cards.texts()}
+
+
+def uid_of(text):
+    return text.split("UID:")[1].split("\r\n")[0]
+
+
+def edited(text, old, new):
+    assert old in text, (old, text)
+    return text.replace(old, new)
+
+
+def edit_book(w, index, record):
+    """The window's modify: the record at `index` gets these texts."""
+    records = w.read_book()
+    records[index] = tuple(record) + ("",) * (6 - len(record))
+    w.write_book(records)
+    return records
+
+
+def edit_card(w, text, old, new):
+    """A phone's edit of the card `text`."""
+    w.cards.put(uid_of(text), edited(text, old, new))
+
+
+def in_step(t, w):
+    t.assertEqual(w.book_contacts(), w.cards.contacts())
+
+
+def saved(w):
+    """The book's bytes and its state's."""
+    return [open(path, "rb").read() for path in (w.book, w.book + ".sync")]
+
+
+def first_sync_into_empty_book(t, w):
+    w.cards.put("a", card("Анна Иванова", "+7 900 1", email="anna@example.org"))
+    w.cards.put("b", card("Борис", home="22-33"))
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("+ book    Анна Иванова\n", r.stdout)
+    t.assertEqual(len(w.read_book()), 2)
+    in_step(t, w)
+    t.assertEqual(os.stat(w.book + ".sync").st_mode & 0o777, 0o600)
+
+
+def first_sync_of_two_empty_sides(t, w):
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(w.read_book(), [])
+
+
+def first_sync_out_of_full_book(t, w):
+    w.write_book(SIX)
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("+ server  Борис\n", r.stdout)
+    in_step(t, w)
+
+
+def second_run_changes_nothing(t, w):
+    synced_six(w)
+    before = saved(w)
+    w.relay.methods.clear()
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertNotIn("PUT", w.relay.methods)
+    t.assertNotIn("DELETE", w.relay.methods)
+    t.assertLessEqual(len(w.relay.methods), 2)  # the sync report, and again with the login
+    t.assertEqual(saved(w), before)
+
+
+def edit_on_each_side(t, w):
+    cards = synced_six(w)
+    edit_book(w, 0, ("Анна Иванова", "+7 999 0"))
+    edit_card(w, cards["Борис"], "END:VCARD", "EMAIL:b@x.org\r\nEND:VCARD")
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("~ server  Анна Иванова (mobile)", r.stdout)
+    t.assertIn("~ book    Борис (e-mail)", r.stdout)
+    in_step(t, w)
+
+
+def a_phones_edit_during_the_run_is_kept(t, w):
+    cards = synced_six(w)
+    edit_book(w, 0, ("Анна Иванова", "+7 999 0"))
+    anna = cards["Анна Иванова"]
+
+    def phone_edits(method):  # just before the run's write reaches the server
+        if method == "PUT":
+            w.relay.before = None
+            edit_card(w, anna, "END:VCARD", "EMAIL:a@x.org\r\nEND:VCARD")
+
+    w.relay.before = phone_edits
+    w.relay.methods.clear()
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(w.relay.methods.count("PUT"), 2)  # refused with 412, then merged again
+    t.assertIn(("Анна Иванова", "+7 999 0", "", "a@x.org", "", ""), w.read_book())
+    in_step(t, w)
+
+
+def different_fields_on_both_sides(t, w):
+    cards = synced_six(w)
+    edit_book(w, 2, ("Вера", "+7 999 3"))
+    edit_card(w, cards["Вера"], "END:VCARD", "EMAIL:v@x.org\r\nEND:VCARD")
+    t.assertEqual(w.sync().returncode, 0)
+    t.assertIn(("Вера", "+7 999 3", "", "v@x.org", "", ""), w.read_book())
+    in_step(t, w)
+
+
+def conflict_then_prefer(t, w):
+    cards = synced_six(w)
+    records = edit_book(w, 1, ("Борис", "+7 111"))
+    edit_card(w, cards["Борис"], "+7 900 2", "+7 222")
+    server_before = w.cards.contacts()
+    r = w.sync()
+    t.assertEqual(r.returncode, 4)
+    t.assertIn("Борис", r.stderr)
+    t.assertIn("--prefer", r.stderr)
+    t.assertEqual(w.read_book(), records)
+    t.assertEqual(w.cards.contacts(), server_before)
+    r = w.sync("--prefer", "server")
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(w.read_book()[1][1], "+7 222")
+    in_step(t, w)
+
+
+def delete_on_each_side(t, w):
+    cards = synced_six(w)
+    w.write_book(w.read_book()[1:])  # Анна goes from the book
+    w.cards.delete(uid_of(cards["Вера"]))
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("- server  Анна Иванова\n", r.stdout)
+    t.assertIn("- book    Вера\n", r.stdout)
+    t.assertEqual(len(w.read_book()), 4)
+    in_step(t, w)
+
+
+def edit_beats_delete(t, w):
+    cards = synced_six(w)
+    w.write_book(w.read_book()[1:])
+    edit_card(w, cards["Анна Иванова"], "+7 900 1", "+7 555")
+    t.assertEqual(w.sync().returncode, 0)
+    t.assertIn(("Анна Иванова", "+7 555", "", "", "", ""), w.read_book())
+    in_step(t, w)
+
+
+def deletion_guard(t, w):
+    synced_six(w)
+    w.write_book([])
+    r = w.sync()
+    t.assertEqual(r.returncode, 4)
+    t.assertIn("--force-delete", r.stderr)
+    t.assertEqual(len(w.cards.contacts()), 6)
+    t.assertEqual(w.read_book(), [])
+    r = w.sync("--force-delete")
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(w.cards.contacts(), [])
+
+
+def lost_state(t, w):
+    synced_six(w)
+    os.remove(w.book + ".sync")
+    w.write_book(w.read_book() + [("Жанна", "+7 900 7")])
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(r.stdout.count("\n"), 2, r.stdout)  # Жанна, then the summary
+    t.assertEqual(len(w.cards.contacts()), 7)
+    in_step(t, w)
+
+
+def over_a_hundred_cards(t, w):
+    for i in range(103):
+        w.cards.put("c%03d" % i, card("Card %03d" % i, "+7 %03d" % i))
+    w.write_book([("Zoe", "+7 1")])
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("4 contacts stay on the server only: the book is full", r.stdout)
+    names = [rec[0] for rec in w.read_book()]
+    t.assertEqual(names, ["Zoe"] + ["Card %03d" % i for i in range(99)])
+    t.assertEqual(len(w.cards.contacts()), 104)
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertNotIn("+ ", r.stdout)
+    t.assertNotIn("- ", r.stdout)
+
+
+RICH_EXTRA = ("TEL;TYPE=WORK:+7 495 000\n"
+              "ADR;TYPE=HOME:;;Lenina 1;Perm;;614000;RU\n"
+              "NOTE:met at the fair\n"
+              "PHOTO;ENCODING=b;TYPE=JPEG:AAECAwQFBgcICQ==\n")
+
+
+def rich_card_keeps_everything(t, w):
+    w.cards.put("rich", card("Олег Смирнов", "+7 912 1", "+7 342 2", uid="rich", extra=RICH_EXTRA))
+    t.assertEqual(w.sync().returncode, 0)
+    records = w.read_book()
+    records[0] = records[0][:3] + ("oleg@example.org",) + records[0][4:]
+    w.write_book(records)
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("~ server  Олег Смирнов (e-mail)", r.stdout)
+    (text,) = w.cards.texts()
+    for kept in ("+7 495 000", "Lenina 1", "met at the fair", "AAECAwQFBgcICQ==",
+                 "+7 912 1", "+7 342 2", "oleg@example.org", "UID:rich"):
+        t.assertIn(kept, text.replace("\r\n ", ""))
+
+
+def rename_in_book(t, w):
+    w.cards.put("olga", card("Ольга", "+7 900 9", uid="olga", extra=RICH_EXTRA))
+    t.assertEqual(w.sync().returncode, 0)
+    w.write_book([("Ольга Петрова", "+7 900 9")])  # the window: deleted, then added
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    (text,) = w.cards.texts()
+    t.assertIn("UID:olga", text)
+    t.assertIn("FN:Ольга Петрова", text)
+    t.assertIn("Lenina 1", text)
+
+
+def dry_run_changes_nothing(t, w):
+    w.cards.put("a", card("Анна", "1"))
+    w.write_book([("Борис", "2")])
+    book = open(w.book, "rb").read()
+    r = w.sync("--dry-run")
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("+ book    Анна\n", r.stdout)
+    t.assertIn("+ server  Борис\n", r.stdout)
+    t.assertEqual(open(w.book, "rb").read(), book)
+    t.assertFalse(os.path.exists(w.book + ".sync"))
+    t.assertEqual(len(w.cards.contacts()), 1)
+
+
+def an_invalid_token_lists_everything(t, w):
+    cards = synced_six(w)
+    state = open(w.book + ".sync", encoding="utf-8").read()
+    token = [line for line in state.split("\n") if line.startswith("token\t")][0]
+    with open(w.book + ".sync", "w", encoding="utf-8") as f:
+        f.write(state.replace(token, "token\thttp://example.org/no-such-token"))
+    edit_card(w, cards["Дина"], "+7 900 5", "+7 905")
+    w.relay.methods.clear()
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(r.stdout.splitlines()[0], "~ book    Дина (mobile)")
+    t.assertNotIn("PUT", w.relay.methods)
+    in_step(t, w)
+
+
+def a_server_without_sync_reports_is_listed_in_full(t, w):
+    w.relay.no_sync_reports = True
+    cards = synced_six(w)
+    edit_card(w, cards["Дина"], "+7 900 5", "+7 905")
+    w.cards.delete(uid_of(cards["Егор"]))
+    w.relay.methods.clear()
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(r.stdout.splitlines()[:2], ["~ book    Дина (mobile)", "- book    Егор"])
+    t.assertIn("PROPFIND", w.relay.methods)
+    in_step(t, w)
+
+
+def later_runs_need_no_url_and_refuse_another(t, w):
+    synced_six(w)
+    t.assertEqual(w.sync(url=False, login=False).returncode, 0)
+    r = w.sync(url=False, login=False)
+    t.assertEqual(r.returncode, 0, r.stderr)
+    w.url = w.url.replace("/", "/other", 3)
+    t.assertEqual(w.sync().returncode, 1)
+
+
+SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
+             second_run_changes_nothing, edit_on_each_side, a_phones_edit_during_the_run_is_kept,
+             different_fields_on_both_sides, conflict_then_prefer,
+             delete_on_each_side, edit_beats_delete, deletion_guard, lost_state,
+             over_a_hundred_cards, rich_card_keeps_everything, rename_in_book,
+             dry_run_changes_nothing, an_invalid_token_lists_everything,
+             a_server_without_sync_reports_is_listed_in_full,
+             later_runs_need_no_url_and_refuse_another]
+
+
+class Scenarios(servers.WithServer):
+    def test_scenarios(self):
+        for scenario in SCENARIOS:
+            with self.subTest(scenario.__name__):
+                w = World(self.server, relay=True)
+                try:
+                    scenario(self, w)
+                finally:
+                    w.close()
+
+
+class RadicaleScenarios(Scenarios, unittest.TestCase):
+    make_server = servers.Radicale
+
+
+class XandikosScenarios(Scenarios, unittest.TestCase):
+    make_server = servers.Xandikos
+
+
+if __name__ == "__main__":
+    world.main()

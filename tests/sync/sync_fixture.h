@@ -1,0 +1,57 @@
+// Contacts, cards and states for the sync engine's tests.
+#pragma once
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "sync/card_fields.h"
+#include "sync/card_patch.h"
+#include "sync/merge.h"
+
+namespace mirvane::sync::test {
+
+inline FieldTexts contact(std::string name, std::string mobile = "", std::string tel = "",
+                          std::string email = "") {
+  return {std::move(name), std::move(mobile), std::move(tel), std::move(email), "", ""};
+}
+
+inline ServerCard serverCard(const std::string& uid, const std::string& card,
+                             const std::string& etag = "e1") {
+  ServerCard read{"/book/" + uid + ".vcf", etag, card, {}, {}};
+  read.fields = cardFields(card, &read.notes);
+  return read;
+}
+
+inline ServerCard serverCard(const std::string& uid, const FieldTexts& fields,
+                             const std::string& etag = "e1") {
+  return serverCard(uid, newCard(fields, uid), etag);
+}
+
+// A contact synced with `fields` on both sides, its card as the server has it.
+inline Entry synced(const ServerCard& card) {
+  return {card.href, card.etag, cardUid(card.card), true, card.fields, card.fields, card.card};
+}
+
+// Fresh UIDs "new-1", "new-2", ...
+inline std::function<std::string()> counter() {
+  return [n = 0]() mutable { return "new-" + std::to_string(++n); };
+}
+
+// A table row's test name: its description with the letters and digits kept.
+struct CaseName {
+  template <typename Info>
+  std::string operator()(const Info& info) const {
+    std::string name;
+    for (char c : std::string(info.param.what))
+      if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    return name;
+  }
+};
+
+inline MergeResult run(MergeInput in) {
+  in.collectionPath = "/book/";
+  return merge(in, counter());
+}
+
+}  // namespace mirvane::sync::test
