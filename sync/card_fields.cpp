@@ -9,7 +9,7 @@ namespace mirvane::sync {
 
 FieldTexts cardFields(std::string_view card, std::vector<std::string>* notes) {
   try {
-    Import import = importContacts(card, ContactFormat::VCard, {.firstHundred = true});
+    Import import = importContacts(card, ContactFormat::VCard);
     if (notes)
       for (const Warning& warning : import.warnings) notes->push_back(warning.text);
     if (import.book.NextNo > 1) return recordTexts(import.book, 1);

@@ -5,7 +5,6 @@
 
 #include "book/code_page.h"
 #include "book/table.h"
-#include "exchange/messenger_uri.h"
 #include "exchange/vcard_escapes.h"
 #include "exchange/vcard_writer.h"
 #include "sync/card_lines.h"
