@@ -65,6 +65,7 @@ constexpr std::string_view kOrganizationProperty = "ORG";
 constexpr std::string_view kNicknameProperty = "NICKNAME";
 constexpr std::string_view kAppleLabelProperty = "X-ABLABEL";
 constexpr std::string_view kUidProperty = "UID";
+constexpr std::string_view kAgentProperty = "AGENT";  // holds another card
 
 // What makes a card a group of contacts rather than a contact.
 constexpr std::array<std::string_view, 2> kKindProperties = {"KIND", "X-ADDRESSBOOKSERVER-KIND"};

@@ -89,8 +89,8 @@ class Card {
                kKindProperties.end()) {
       group_ = lowerCase(trimmed(line.value)) == kGroupKind;
     }
-    // 2.1 writes a card held by a property (AGENT) on the lines after it.
-    holder_ = trimmed(line.value).empty() ? name : std::string();
+    // 2.1 writes the card that AGENT holds on the lines after it.
+    holder_ = name == kAgentProperty && trimmed(line.value).empty() ? name : std::string();
   }
 
   bool isGroup() const { return group_; }
@@ -186,7 +186,7 @@ class Card {
   bool version21_ = false;  // whose simple values have no escapes
   bool group_ = false;
   std::string uid_;
-  std::string holder_;  // the property just read, when its value is empty
+  std::string holder_;  // the property just read, when the lines after it hold a card
   std::vector<GroupedNumber> otherNumbers_;
   std::map<std::string, std::string> groupLabels_;
   std::vector<FormatError> unreadable_;
