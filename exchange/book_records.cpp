@@ -96,6 +96,17 @@ FieldTexts recordTexts(const PhoneBook& book, int slot) {
   return texts;
 }
 
+PhoneBook bookFromUtf8(const std::vector<FieldTexts>& records) {
+  PhoneBook book;
+  for (const FieldTexts& record : records) {
+    for (Field field : kFields)
+      storeField(book, book.NextNo, field,
+                 utf8ToCodePage(record[static_cast<std::size_t>(field)]));
+    ++book.NextNo;
+  }
+  return book;
+}
+
 bool hasName(const Record& record) { return !trimmed(utf8ToCodePage(record.fields[0])).empty(); }
 
 void BookFiller::take(Record record) {

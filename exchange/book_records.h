@@ -12,6 +12,9 @@ namespace mirvane {
 // The six texts of the record in `slot`, as UTF-8.
 FieldTexts recordTexts(const PhoneBook& book, int slot);
 
+// A book of these records, each text stored as the open command stores it.
+PhoneBook bookFromUtf8(const std::vector<FieldTexts>& records);
+
 // Whether the record's name is more than blanks once in the code page;
 // only such records take a slot.
 bool hasName(const Record& record);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "exchange/ascii_case.h"
+#include "exchange/mapping.h"
 
 namespace mirvane {
 namespace {
@@ -43,6 +44,12 @@ std::string shownType(const std::string& type, TextDecoder& decoder) {
 }
 
 }  // namespace
+
+std::optional<Field> telField(const ContentLine& line) {
+  for (Field field : kTelFields)
+    if (line.has("TYPE", mappingOf(field).telType)) return field;
+  return std::nullopt;
+}
 
 std::optional<Field> fieldOfLabel(std::string_view label) {
   std::string word = lowerCase(label);

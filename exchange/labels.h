@@ -12,6 +12,10 @@
 
 namespace mirvane {
 
+// The field that a TEL's types pick, in the order fax, cell, home; none
+// for a number of another type.
+std::optional<Field> telField(const ContentLine& line);
+
 // The types without "pref" (and "voice" beside another type): "work",
 // "main", an "X-" type without its prefix, Samsung's "X-CUSTOM(...)"
 // decoded; empty for a TEL with no type.

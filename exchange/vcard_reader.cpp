@@ -32,12 +32,6 @@ int rankOf(const ContentLine& line) {
   return line.has("TYPE", "pref") ? 1 : kNoPreference;
 }
 
-std::optional<Field> telField(const ContentLine& line) {
-  for (Field field : kTelFields)
-    if (line.has("TYPE", mappingOf(field).telType)) return field;
-  return std::nullopt;
-}
-
 bool is(const ContentLine& line, Field field) { return line.name == mappingOf(field).property; }
 
 // "BEGIN:VCARD" or "END:VCARD" in any case, blanks after the word or the

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "book/code_page.h"
 #include "exchange/book_records.h"
 #include "storage/io_error.h"
 #include "storage/phonebook_file.h"
@@ -39,17 +38,6 @@ std::vector<FieldTexts> bookRecords(const PhoneBook& book) {
   std::vector<FieldTexts> records;
   for (int slot = 1; slot < book.NextNo; ++slot) records.push_back(recordTexts(book, slot));
   return records;
-}
-
-PhoneBook bookOf(const std::vector<FieldTexts>& records) {
-  PhoneBook book;
-  for (const FieldTexts& record : records) {
-    for (Field field : kFields)
-      storeField(book, book.NextNo, field,
-                 utf8ToCodePage(record[static_cast<std::size_t>(field)]));
-    ++book.NextNo;
-  }
-  return book;
 }
 
 void storeBook(const PhoneBook& book, const std::string& path) {

@@ -21,9 +21,6 @@ PhoneBook loadBook(const std::string& path);
 
 std::vector<FieldTexts> bookRecords(const PhoneBook& book);
 
-// The records stored in slot order as the open command stores them.
-PhoneBook bookOf(const std::vector<FieldTexts>& records);
-
 // Throws BookUnusable.
 void storeBook(const PhoneBook& book, const std::string& path);
 

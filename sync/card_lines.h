@@ -6,21 +6,19 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/vcard_lines.h"
+
 namespace mirvane::sync {
 
 struct CardLine {
-  std::string raw;       // as in the card, line end included
-  std::string property;  // upper case, without a group: "TEL"
-  std::string head;      // everything before the value's colon, as written
-  std::vector<std::string> types;  // lower case: TYPE=a,b, type=c and bare 2.1 types
-  std::string value;     // unfolded, still escaped
+  std::string raw;      // as in the card, line end included
+  std::string head;     // everything before the value's colon, as written
+  ContentLine content;  // as the reader parses it; no name for a line it cannot read
 };
 
 std::vector<CardLine> cardLines(std::string_view card);
 
 // "TEL;TYPE=cell" and a value into a folded line with CRLF.
 std::string contentLine(std::string_view head, std::string_view value);
-
-bool hasType(const CardLine& line, std::string_view type);
 
 }  // namespace mirvane::sync

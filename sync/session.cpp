@@ -6,6 +6,7 @@
 
 #include "carddav/address_book.h"
 #include "carddav/server_error.h"
+#include "exchange/book_records.h"
 #include "storage/io_error.h"
 #include "sync/book_side.h"
 #include "sync/change_report.h"
@@ -126,7 +127,7 @@ class Session {
   // The book first: a run stopped between the two saves is finished by the
   // next, which finds the same values on both sides.
   void save(const std::vector<FieldTexts>& records, const SyncState& state) {
-    PhoneBook book = bookOf(records);
+    PhoneBook book = bookFromUtf8(records);
     if (bookMissing_ || bookRecords(book) != bookRecords(book_)) {
       storeBook(book, options_.book);
       book_ = book;
