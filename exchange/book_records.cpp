@@ -100,8 +100,7 @@ PhoneBook bookFromUtf8(const std::vector<FieldTexts>& records) {
   PhoneBook book;
   for (const FieldTexts& record : records) {
     for (Field field : kFields)
-      storeField(book, book.NextNo, field,
-                 utf8ToCodePage(record[static_cast<std::size_t>(field)]));
+      storeField(book, book.NextNo, field, utf8ToCodePage(record[static_cast<std::size_t>(field)]));
     ++book.NextNo;
   }
   return book;
@@ -111,13 +110,14 @@ bool hasName(const Record& record) { return !trimmed(utf8ToCodePage(record.field
 
 void BookFiller::take(Record record) {
   ++ordinal_;
-  const bool named = hasName(record);
-  if (named && ++found_ > kSlotCount) return;
-  if (!named && !book_.full())
-    warnings_.push_back({record.line, contactLabel("", ordinal_) +
-                                          " has no name, organization, "
-                                          "nickname, e-mail or number; left out"});
-  if (!named) return;
+  if (!hasName(record)) {
+    if (!book_.full())
+      warnings_.push_back({record.line, contactLabel("", ordinal_) +
+                                            " has no name, organization, nickname, e-mail or "
+                                            "number; left out"});
+    return;
+  }
+  if (++found_ > kSlotCount) return;
   storeRecord(record, ordinal_, book_, warnings_);
   lines_.push_back(record.line);
   ++book_.NextNo;

@@ -94,18 +94,24 @@ class Card {
   // A line that cannot be read is passed over, the card keeps the rest,
   // and lines one after another for one reason are said once.
   void skip(const FormatError& fault) {
-    if (unreadable_.empty() || unreadable_.back().what() != std::string(fault.what()))
+    if (!unreadable_ || std::string_view(unreadable_->what()) != fault.what()) {
       sayUnreadable();
-    unreadable_.push_back(fault);
+      unreadable_ = fault;
+    }
+    lastUnreadable_ = fault.line();
   }
 
   Record finish(int ordinal, std::vector<Warning>& warnings) {
     sayUnreadable();
     for (auto& [number, group, rank] : otherNumbers_) {
+      // An Apple label of the number's group names its type, or shows it.
       auto named = groupLabels_.find(group);
-      if (!group.empty() && named != groupLabels_.end()) number.label = named->second;
-      if (std::optional<Field> field = fieldOfLabel(number.label);
-          field && named != groupLabels_.end())
+      std::optional<Field> field;
+      if (named != groupLabels_.end()) {
+        number.label = named->second;
+        field = fieldOfLabel(number.label);
+      }
+      if (field)
         draft_.offer(*field, number.text, rank, number.line);
       else
         draft_.addOtherNumber(std::move(number));
@@ -166,13 +172,13 @@ class Card {
   }
 
   void sayUnreadable() {
-    if (unreadable_.empty()) return;
-    const int first = unreadable_.front().line(), last = unreadable_.back().line();
-    draft_.note(first,
-                (first == last ? "line " + std::to_string(first)
-                               : "lines " + std::to_string(first) + "-" + std::to_string(last)) +
-                    " cannot be read (" + unreadable_.front().what() + "); skipped");
-    unreadable_.clear();
+    if (!unreadable_) return;
+    const int first = unreadable_->line();
+    draft_.note(first, (first == lastUnreadable_ ? "line " + std::to_string(first)
+                                                 : "lines " + std::to_string(first) + "-" +
+                                                       std::to_string(lastUnreadable_)) +
+                           " cannot be read (" + unreadable_->what() + "); skipped");
+    unreadable_.reset();
   }
 
   RecordDraft draft_;
@@ -183,7 +189,8 @@ class Card {
   std::string holder_;  // the property just read, when the lines after it hold a card
   std::vector<GroupedNumber> otherNumbers_;
   std::map<std::string, std::string> groupLabels_;
-  std::vector<FormatError> unreadable_;
+  std::optional<FormatError> unreadable_;  // the first of the run of lines being skipped
+  int lastUnreadable_ = 0;
 };
 
 // Reads card after card; a card cut short keeps what it has, with a
@@ -193,13 +200,14 @@ class CardReader {
   CardReader(TextEncoding encoding, ReadSink& sink) : decoder_(encoding, sink), sink_(sink) {}
 
   void read(const LogicalLine& logical) {
+    const bool begins = isBoundary(logical.text, "begin");
     if (nested_ > 0) {
-      nested_ += isBoundary(logical.text, "begin") ? 1 : isBoundary(logical.text, "end") ? -1 : 0;
-    } else if (isBoundary(logical.text, "begin") && card_ && !card_->holder().empty()) {
+      nested_ += begins ? 1 : isBoundary(logical.text, "end") ? -1 : 0;
+    } else if (begins && card_ && !card_->holder().empty()) {
       card_->note(logical.line,
                   std::exchange(card_->holder(), {}) + " holds a card of its own; left out");
       nested_ = 1;
-    } else if (isBoundary(logical.text, "begin")) {
+    } else if (begins) {
       if (card_)
         finishCard(logical.line,
                    "no END:VCARD before the BEGIN:VCARD of line " + std::to_string(logical.line));
