@@ -8,6 +8,7 @@
 #include "carddav/server_error.h"
 #include "exchange/book_records.h"
 #include "storage/io_error.h"
+#include "storage/phonebook_file.h"
 #include "sync/book_side.h"
 #include "sync/change_report.h"
 #include "sync/password.h"
@@ -128,7 +129,7 @@ class Session {
   // next, which finds the same values on both sides.
   void save(const std::vector<FieldTexts>& records, const SyncState& state) {
     PhoneBook book = bookFromUtf8(records);
-    if (bookMissing_ || bookRecords(book) != bookRecords(book_)) {
+    if (bookMissing_ || encodeBook(book) != encodeBook(book_)) {
       storeBook(book, options_.book);
       book_ = book;
       bookMissing_ = false;
