@@ -30,23 +30,32 @@ bool unlikelyAddress(Field field, const std::string& value) {
   return field == Field::E_mail && value.find('@') == std::string::npos;
 }
 
+// An address copied from a web page's link keeps its scheme, at times more
+// than once. Taken after the text is cleaned, as format characters may
+// hide it.
+std::string_view withoutScheme(std::string_view address) {
+  constexpr std::string_view kScheme = "mailto:";
+  address = trimmed(address);
+  while (startsWithIgnoringCase(address, kScheme))
+    address = trimmed(address.substr(kScheme.size()));
+  return address;
+}
+
 }  // namespace
 
-void RecordDraft::add(std::vector<Candidate>& to, std::string_view value, int rank, int line) {
-  std::string text = normalizedText(value);
+void RecordDraft::add(std::vector<Candidate>& to, std::string text, int rank, int line) {
   if (!blank(text)) to.push_back({std::move(text), rank, line});
 }
 
 void RecordDraft::offer(Field field, std::string_view value, int rank, int line) {
-  // An address copied from a web page's link keeps its scheme.
-  if (field == Field::E_mail && startsWithIgnoringCase(trimmed(value), "mailto:"))
-    value = trimmed(value).substr(std::string_view("mailto:").size());
-  add(candidates_[static_cast<std::size_t>(field)], value, rank, line);
+  std::string text = normalizedText(value);
+  if (field == Field::E_mail) text = std::string(withoutScheme(text));
+  add(candidates_[static_cast<std::size_t>(field)], std::move(text), rank, line);
 }
 
 void RecordDraft::offerNameParts(std::string_view given, std::string_view middle,
                                  std::string_view family, int rank, int line) {
-  add(namesFromParts_, joined({given, middle, family}), rank, line);
+  add(namesFromParts_, normalizedText(joined({given, middle, family})), rank, line);
 }
 
 void RecordDraft::offerStandIn(StandIn kind, std::string_view value) {

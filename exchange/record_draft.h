@@ -48,7 +48,7 @@ class RecordDraft {
     int line;
   };
 
-  static void add(std::vector<Candidate>& to, std::string_view value, int rank, int line);
+  static void add(std::vector<Candidate>& to, std::string text, int rank, int line);
   std::string choose(Field field, const std::vector<Candidate>& all);
   std::string standInName(const Record& record);
 

@@ -240,6 +240,14 @@ INSTANTIATE_TEST_SUITE_P(
               "BEGIN:VCARD\r\nFN:Li\r\nEMAIL:mailto:li@example.com\r\nX-QQ:12345\r\n"
               "TEL;TYPE=cell:+44 (0)7700 900123\r\nEND:VCARD\r\n",
               {{"Li", "+447700900123", "", "li@example.com", "12345", ""}},
+              {}},
+        // Stripped once, such an address kept a scheme that the next read of
+        // our own file took off.
+        Shape{"a mailto: link twice or behind a direction mark",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nFN:Li\r\nEMAIL:MAILTO: mailto:li@example.com\r\nEND:VCARD\r\n"
+              "BEGIN:VCARD\r\nFN:Bo\r\nEMAIL:\u200Emailto:bo@example.com\r\nEND:VCARD\r\n",
+              {{"Li", "", "", "li@example.com", "", ""}, {"Bo", "", "", "bo@example.com", "", ""}},
               {}}),
     [](const auto& info) { return caseName(info.param.what); });
 
