@@ -73,8 +73,8 @@ bool namesContact(Holds holds) {
 }
 
 Column ownColumn(Field field) {
-  if (field == Field::Name) return {Holds::FullName};
-  if (field == Field::E_mail) return {Holds::Email};
+  if (field == Field::Name) return {Holds::FullName, "", std::nullopt};
+  if (field == Field::E_mail) return {Holds::Email, "", std::nullopt};
   return {Holds::Number, "", field};
 }
 
