@@ -17,6 +17,17 @@ constexpr std::array<std::string_view, 4> kBareEncodings = {"QUOTED-PRINTABLE", 
                                                             "7BIT"};
 constexpr std::string_view kCustomType = "X-CUSTOM(";
 constexpr std::string_view kCardEnd = "end:vcard";
+constexpr std::string_view kCardBegin = "begin:vcard";
+
+// Files joined with cat: one that ends without a line break runs on into
+// the next card. Gives that card's start, or nothing.
+std::string_view joinedCard(std::string_view line) {
+  if (!startsWithIgnoringCase(line, kCardEnd)) return {};
+  std::string_view rest = line.substr(kCardEnd.size());
+  rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t")));
+  while (rest.starts_with(kUtf8Mark)) rest.remove_prefix(kUtf8Mark.size());
+  return startsWithIgnoringCase(rest, kCardBegin) ? rest : std::string_view();
+}
 
 }  // namespace
 
@@ -97,14 +108,11 @@ bool LogicalLines::nextPhysical(std::string_view& line) {
   if (!std::exchange(restOfLine_, false)) ++number_;
   std::size_t end = std::min(text_.find_first_of("\r\n"), text_.size());
   line = text_.substr(0, end);
-  // Files joined with cat: each part may begin with a byte order mark, and
-  // one that ends without a line break runs on into the next card.
+  // Each part of joined files may begin with a byte order mark.
   while (line.starts_with(kUtf8Mark)) line.remove_prefix(kUtf8Mark.size());
-  std::string_view rest = line.substr(std::min(line.size(), kCardEnd.size()));
-  rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t")));
-  if (startsWithIgnoringCase(line, kCardEnd) && !rest.empty()) {
+  if (std::string_view next = joinedCard(line); !next.empty()) {
     line = line.substr(0, kCardEnd.size());
-    text_.remove_prefix(static_cast<std::size_t>(rest.data() - text_.data()));
+    text_.remove_prefix(static_cast<std::size_t>(next.data() - text_.data()));
     restOfLine_ = true;
     return true;
   }

@@ -42,14 +42,23 @@ bool isPlain(std::string_view head, std::string_view value) {
   return !blankEnd && head.size() + 1 + value.size() <= kLineOctets;
 }
 
-void appendOctet(unsigned char c, std::string& out) {
-  if (c > 0x20 && c < 0x7F && c != '=') {
-    out.push_back(static_cast<char>(c));
-    return;
-  }
+void appendEscapedOctet(unsigned char c, std::string& out) {
   out.push_back('=');
   out.push_back(kHexDigits[c >> 4]);
   out.push_back(kHexDigits[c & 0xF]);
+}
+
+void appendOctet(unsigned char c, std::string& out) {
+  if (c > 0x20 && c < 0x7F && c != '=')
+    out.push_back(static_cast<char>(c));
+  else
+    appendEscapedOctet(c, out);
+}
+
+// A line that many readers take for a card's end or start, whatever
+// came before it.
+bool looksLikeBoundary(std::string_view text) {
+  return startsWithIgnoringCase(text, "end:vcard") || startsWithIgnoringCase(text, "begin:vcard");
 }
 
 // The value quoted-printable, each character's octets kept on one line.
@@ -65,6 +74,10 @@ void appendQuotedPrintable(std::string_view head, std::string_view value, std::s
     if (out.size() - lineStart + character.size() + 1 > kQuotedPrintableOctets) {
       out += "=\r\n";
       lineStart = out.size();
+      if (looksLikeBoundary(value.substr(start))) {
+        character.clear();
+        appendEscapedOctet(static_cast<unsigned char>(value[start]), character);
+      }
     }
     out += character;
   }

@@ -248,6 +248,12 @@ INSTANTIATE_TEST_SUITE_P(
               "BEGIN:VCARD\r\nFN:Li\r\nEMAIL:MAILTO: mailto:li@example.com\r\nEND:VCARD\r\n"
               "BEGIN:VCARD\r\nFN:Bo\r\nEMAIL:\u200Emailto:bo@example.com\r\nEND:VCARD\r\n",
               {{"Li", "", "", "li@example.com", "", ""}, {"Bo", "", "", "bo@example.com", "", ""}},
+              {}},
+        Shape{"a soft break before text that starts as a card's end",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Li\r\nEMAIL;ENCODING=QUOTED-PRINTABLE:li=\r\n"
+              "end:vcard@example.com\r\nEND:VCARD\r\n",
+              {{"Li", "", "", "liend:vcard@example.com", "", ""}},
               {}}),
     [](const auto& info) { return caseName(info.param.what); });
 

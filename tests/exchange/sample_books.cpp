@@ -36,6 +36,8 @@ PhoneBook awkwardBook() {
        cp1251("№№№№№№№№№№№№№№№"), cp1251("€€€€€€€€€€€€€€€")},
       {"Only a name", "", "", "", "", ""},
       {"A", "", "", "", "", "f"},
+      // In 2.1 the soft break falls just before "END:VCARD".
+      {"Bounds", "", "", cp1251("ююююaaaaaEND:VCARDBEGIN:VCARD"), "", ""},
   });
 }
 
