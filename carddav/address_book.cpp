@@ -10,6 +10,11 @@ namespace {
 
 const QByteArray kXmlType = "application/xml; charset=utf-8";
 
+// Cards asked for in one addressbook-multiget: few enough that cards with
+// photos stay under the client's reply limit, many enough that a plain
+// address book comes in a few requests.
+constexpr std::ptrdiff_t kFetchBatch = 50;
+
 const QByteArray kPrincipalQuery =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
     "<D:propfind xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><D:prop>"
@@ -50,10 +55,23 @@ std::string pathOf(const QUrl& url) { return url.path(QUrl::FullyEncoded).toStdS
 
 std::string withSlash(std::string path) { return path.ends_with('/') ? path : path + "/"; }
 
+// XML readers turn a reply's CR LF into LF; a vCard's lines end in CR LF.
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 32);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
 // Depth 0 on `url`: the address book itself, else where to look next.
 struct Hints {
   bool missing = false;
   bool addressBook = false;
+  bool calendar = false;
+  bool collection = false;  // a collection that is neither a principal nor an address book
   QUrl principal;
   QUrl home;
 };
@@ -66,6 +84,8 @@ Hints hintsAt(HttpClient& http, const QUrl& url) {
   if (reply.status != 207) return hints;
   for (const DavResponse& r : readMultistatus(reply.body.toStdString()).responses) {
     hints.addressBook = hints.addressBook || r.addressBook;
+    hints.calendar = hints.calendar || r.calendar;
+    hints.collection = hints.collection || (r.collection && !r.isPrincipal && !r.addressBook);
     if (!r.principal.empty()) hints.principal = resolved(reply.url, r.principal);
     if (!r.home.empty()) hints.home = resolved(reply.url, r.home);
   }
@@ -79,11 +99,17 @@ QUrl findAddressBook(HttpClient& http, const QUrl& url, std::vector<std::string>
   // A mistyped address is not a start for looking elsewhere.
   if (hints.missing) throw ServerError("nothing at " + shown(url) + " (404)");
   if (hints.addressBook) return url;
+  if (hints.calendar) throw ServerError(shown(url) + " is a calendar, not an address book");
+  bool folder = hints.collection;
   if (hints.home.isEmpty() && hints.principal.isEmpty())
     hints = hintsAt(http, url.resolved(QUrl("/.well-known/carddav")));
   if (hints.home.isEmpty() && !hints.principal.isEmpty())
     hints.home = hintsAt(http, hints.principal).home;
   if (hints.home.isEmpty()) throw ServerError("no address book found at " + shown(url));
+  // A folder inside the account's home is no start for looking elsewhere.
+  std::string path = withSlash(pathOf(url)), home = withSlash(pathOf(hints.home));
+  if (folder && path != home && path.starts_with(home))
+    throw ServerError(shown(url) + " is not an address book");
   struct Found {
     std::string name;
     QUrl url;
@@ -158,23 +184,41 @@ Listing AddressBook::propfindListing() {
   return listing;
 }
 
-std::vector<FetchedCard> AddressBook::fetch(const std::vector<std::string>& hrefs) {
-  std::vector<FetchedCard> cards;
-  if (hrefs.empty()) return cards;
+void AddressBook::fetch(const std::vector<std::string>& hrefs,
+                        const std::function<void(FetchedCard)>& take) {
+  for (auto first = hrefs.begin(); first != hrefs.end();) {
+    auto last = first + std::min<std::ptrdiff_t>(kFetchBatch, hrefs.end() - first);
+    fetchBatch(first, last, take);
+    first = last;
+  }
+}
+
+void AddressBook::fetchBatch(std::vector<std::string>::const_iterator first,
+                             std::vector<std::string>::const_iterator last,
+                             const std::function<void(FetchedCard)>& take) {
   QByteArray query =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
       "<C:addressbook-multiget xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\">"
       "<D:prop><D:getetag/><C:address-data/></D:prop>";
-  for (const std::string& href : hrefs) query += "<D:href>" + xmlEscaped(href) + "</D:href>";
+  for (auto href = first; href != last; ++href) query += "<D:href>" + xmlEscaped(*href) + "</D:href>";
   query += "</C:addressbook-multiget>";
-  HttpReply reply = http_.send("REPORT", url_, query, {{"Depth", "1"}, {"Content-Type", kXmlType}});
+  HttpReply reply;
+  try {
+    reply = http_.send("REPORT", url_, query, {{"Depth", "1"}, {"Content-Type", kXmlType}});
+  } catch (const ReplyTooLarge&) {
+    if (last - first == 1) throw;
+    auto middle = first + (last - first) / 2;
+    fetchBatch(first, middle, take);
+    return fetchBatch(middle, last, take);
+  }
   if (reply.status != 207)
     throw ServerError("the server would not give its cards (addressbook-multiget: " +
                       std::to_string(reply.status) + ")");
-  for (const DavResponse& r : readMultistatus(reply.body.toStdString()).responses)
+  Multistatus m = readMultistatus(reply.body.toStdString());
+  reply.body.clear();
+  for (DavResponse& r : m.responses)
     if (r.status != 404 && !r.addressData.empty())
-      cards.push_back({pathOf(at(r.href)), r.etag, r.addressData});
-  return cards;
+      take({pathOf(at(r.href)), r.etag, withCrLf(r.addressData)});
 }
 
 PutResult AddressBook::put(const std::string& href, const std::string& card,

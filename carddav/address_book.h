@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QUrl>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,10 @@ class AddressBook {
   // has no such report.
   Listing list(const std::string& token);
 
-  // addressbook-multiget; cards the server no longer has are left out.
-  std::vector<FetchedCard> fetch(const std::vector<std::string>& hrefs);
+  // addressbook-multiget, a batch at a time, each card handed to `take`
+  // as it is read; cards the server no longer has are left out. A batch
+  // whose reply would pass the client's limit is asked for in halves.
+  void fetch(const std::vector<std::string>& hrefs, const std::function<void(FetchedCard)>& take);
 
   // If-Match `etag`, or If-None-Match: * for an empty one.
   PutResult put(const std::string& href, const std::string& card, const std::string& etag);
@@ -63,6 +66,9 @@ class AddressBook {
   QUrl at(const std::string& href) const;
   Listing report(const std::string& token, int& status);
   Listing propfindListing();
+  void fetchBatch(std::vector<std::string>::const_iterator first,
+                  std::vector<std::string>::const_iterator last,
+                  const std::function<void(FetchedCard)>& take);
 
   HttpClient& http_;
   QUrl url_;

@@ -1,6 +1,5 @@
 #include "carddav/http_client.h"
 
-#include <QAuthenticator>
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QNetworkReply>
@@ -17,6 +16,11 @@ bool isRedirect(int status) {
 
 std::string shown(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo).toStdString(); }
 
+QString originOf(const QUrl& url) {
+  return url.scheme() + "://" + url.host() + ":" +
+         QString::number(url.port(url.scheme() == "https" ? 443 : 80));
+}
+
 }  // namespace
 
 HttpClient::HttpClient(QString user, PasswordSource password, const QString& caFile)
@@ -27,8 +31,6 @@ HttpClient::HttpClient(QString user, PasswordSource password, const QString& caF
       throw ServerError("no PEM certificate in " + caFile.toStdString());
   }
   manager_.setAutoDeleteReplies(true);
-  QObject::connect(&manager_, &QNetworkAccessManager::authenticationRequired,
-                   [this](QNetworkReply* reply, QAuthenticator* auth) { answerLogin(reply, auth); });
 }
 
 void HttpClient::checkUrl(const QUrl& url) {
@@ -41,20 +43,16 @@ void HttpClient::checkUrl(const QUrl& url) {
                     shown(url) + " needs https");
 }
 
-// Qt asks again with the same reply when the login it gave was refused:
-// giving none then ends the request with 401.
-void HttpClient::answerLogin(QNetworkReply* reply, QAuthenticator* auth) {
-  if (failure_ || reply->property("loginGiven").toBool()) return;
-  reply->setProperty("loginGiven", true);
-  try {
-    if (user_.isEmpty()) throw ServerError("the server asks for a login: give --user NAME");
-    if (!password_) password_ = passwordSource_();
-    auth->setUser(user_);
-    auth->setPassword(*password_);
-  } catch (...) {
-    failure_ = std::current_exception();
-    reply->abort();
-  }
+// Qt's own answer to a challenge sends the login in Latin-1; ours is
+// written here, once the server has asked, and only for that server.
+bool HttpClient::giveLogin(const QUrl& url, const HttpReply& refusal) {
+  if (!authorization_.isEmpty() || !refusal.challenge.trimmed().toLower().startsWith("basic"))
+    return false;
+  if (user_.isEmpty()) throw ServerError("the server asks for a login: give --user NAME");
+  QString password = passwordSource_();
+  authorization_ = "Basic " + (user_.toUtf8() + ':' + password.toUtf8()).toBase64();
+  loginOrigin_ = originOf(url);
+  return true;
 }
 
 HttpReply HttpClient::send(const QByteArray& method, QUrl url, const QByteArray& body,
@@ -62,6 +60,7 @@ HttpReply HttpClient::send(const QByteArray& method, QUrl url, const QByteArray&
   for (int hop = 0;; ++hop) {
     checkUrl(url);
     HttpReply reply = sendOnce(method, url, body, headers);
+    if (reply.status == 401 && giveLogin(url, reply)) reply = sendOnce(method, url, body, headers);
     if (reply.status == 401) throw ServerError("the server refused the login for " + shown(url));
     if (!isRedirect(reply.status)) return reply;
     if (hop == kMaxRedirects) throw ServerError("too many redirects from " + shown(url));
@@ -78,6 +77,8 @@ HttpReply HttpClient::sendOnce(const QByteArray& method, const QUrl& url, const 
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                        QNetworkRequest::AlwaysNetwork);
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+  if (!authorization_.isEmpty() && originOf(url) == loginOrigin_)
+    request.setRawHeader("Authorization", authorization_);
   if (!extraCertificates_.isEmpty()) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificates(extraCertificates_);
@@ -95,8 +96,7 @@ HttpReply HttpClient::sendOnce(const QByteArray& method, const QUrl& url, const 
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   loop.exec();
-  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
-  if (tooLarge) throw ServerError("the reply from " + shown(url) + " is larger than 64 MiB");
+  if (tooLarge) throw ReplyTooLarge("the reply from " + shown(url) + " is larger than 64 MiB");
   HttpReply out;
   out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (out.status == 0) {
@@ -107,6 +107,7 @@ HttpReply HttpClient::sendOnce(const QByteArray& method, const QUrl& url, const 
   }
   out.body = reply->readAll();
   out.etag = reply->rawHeader("ETag");
+  out.challenge = reply->rawHeader("WWW-Authenticate");
   out.url = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
   return out;
 }

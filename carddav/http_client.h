@@ -8,9 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QSslCertificate>
 #include <QUrl>
-#include <exception>
 #include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +19,8 @@ struct HttpReply {
   int status = 0;
   QByteArray body;
   QByteArray etag;
-  QUrl url;  // after redirects
+  QByteArray challenge;  // WWW-Authenticate, on a 401
+  QUrl url;              // after redirects
 };
 
 using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
@@ -41,7 +40,8 @@ class HttpClient {
   HttpClient(QString user, PasswordSource password, const QString& caFile);
 
   // Throws ServerError where no HTTP status came back, for a login the
-  // server refused (401) and for a URL the rules above forbid.
+  // server refused (401) and for a URL the rules above forbid. The login
+  // goes as UTF-8 (RFC 7617), whatever the server's challenge says.
   HttpReply send(const QByteArray& method, QUrl url, const QByteArray& body = {},
                  const Headers& headers = {});
 
@@ -53,14 +53,15 @@ class HttpClient {
  private:
   HttpReply sendOnce(const QByteArray& method, const QUrl& url, const QByteArray& body,
                      const Headers& headers);
-  void answerLogin(QNetworkReply* reply, QAuthenticator* auth);
+  bool giveLogin(const QUrl& url, const HttpReply& refusal);
 
   QNetworkAccessManager manager_;
   QString user_;
   PasswordSource passwordSource_;
-  std::optional<QString> password_;
+  // Basic's credentials, sent only to the server that asked for them.
+  QByteArray authorization_;
+  QString loginOrigin_;
   QList<QSslCertificate> extraCertificates_;
-  std::exception_ptr failure_;
   int requests_ = 0;
 };
 

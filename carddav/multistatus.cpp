@@ -9,6 +9,7 @@ namespace {
 
 const QString kDav = QStringLiteral("DAV:");
 const QString kCardDav = QStringLiteral("urn:ietf:params:xml:ns:carddav");
+const QString kCalDav = QStringLiteral("urn:ietf:params:xml:ns:caldav");
 
 // "HTTP/1.1 404 Not Found" -> 404; 0 for anything else.
 int statusCode(const QString& line) {
@@ -86,6 +87,8 @@ class Reader {
     r.home = found.home.empty() ? r.home : found.home;
     r.collection = r.collection || found.collection;
     r.addressBook = r.addressBook || found.addressBook;
+    r.calendar = r.calendar || found.calendar;
+    r.isPrincipal = r.isPrincipal || found.isPrincipal;
   }
 
   void props(DavResponse& r) {
@@ -124,6 +127,8 @@ class Reader {
     while (xml_.readNextStartElement()) {
       r.collection = r.collection || is(kDav, "collection");
       r.addressBook = r.addressBook || is(kCardDav, "addressbook");
+      r.calendar = r.calendar || is(kCalDav, "calendar");
+      r.isPrincipal = r.isPrincipal || is(kDav, "principal");
       xml_.skipCurrentElement();
     }
   }

@@ -20,6 +20,8 @@ struct DavResponse {
   std::string home;       // addressbook-home-set
   bool collection = false;
   bool addressBook = false;
+  bool calendar = false;
+  bool isPrincipal = false;
 };
 
 struct Multistatus {

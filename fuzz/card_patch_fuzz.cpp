@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const CardLine& line : cardLines(card)) joined += line.raw;
   if (joined != card) std::abort();  // the split keeps every byte
 
-  FieldTexts old = cardFields(card);
+  FieldTexts old = cardFields(card).value_or(FieldTexts{});
   if (patchCard(card, old, old, {}) != card) std::abort();
   // One field, picked by the input, gets a new value; the name stays a name.
   auto field = static_cast<Field>(size % kFieldCount);

@@ -47,9 +47,8 @@ FileStamp saveBook(const PhoneBook& book, const std::string& path, Env& env) {
   return replaceFile(path, {reinterpret_cast<const char*>(image.data()), image.size()}, env);
 }
 
-FileStamp openBook(const std::string& path, PhoneBook& book, Env& env) {
+FileStamp readBookImage(const std::string& path, BookImage& image, Env& env) {
   RegularFile file = openRegularFile(path, env);
-  BookImage image;
   std::size_t filled = 0;
   while (filled < image.size()) {
     ssize_t n = env.read(file.fd.get(), image.data() + filled, image.size() - filled);
@@ -59,8 +58,14 @@ FileStamp openBook(const std::string& path, PhoneBook& book, Env& env) {
     filled += static_cast<std::size_t>(n);
   }
   file.fd.close();
-  decodeBook(image, book);
   return stampOf(file.st);
+}
+
+FileStamp openBook(const std::string& path, PhoneBook& book, Env& env) {
+  BookImage image;
+  FileStamp stamp = readBookImage(path, image, env);
+  decodeBook(image, book);
+  return stamp;
 }
 
 }  // namespace mirvane

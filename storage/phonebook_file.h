@@ -42,4 +42,9 @@ void decodeBook(const BookImage& image, PhoneBook& book);
 FileStamp saveBook(const PhoneBook& book, const std::string& path, Env& env = Env::posix());
 FileStamp openBook(const std::string& path, PhoneBook& book, Env& env = Env::posix());
 
+// The file's first kBookFileSize bytes as they stand, for a reader that
+// looks at more than the records (the signature). Throws IoError as
+// openBook does.
+FileStamp readBookImage(const std::string& path, BookImage& image, Env& env = Env::posix());
+
 }  // namespace mirvane

@@ -7,7 +7,7 @@
 
 namespace mirvane::sync {
 
-FieldTexts cardFields(std::string_view card, std::vector<std::string>* notes) {
+std::optional<FieldTexts> cardFields(std::string_view card, std::vector<std::string>* notes) {
   try {
     Import import = importContacts(card, ContactFormat::VCard);
     if (notes)
@@ -15,7 +15,7 @@ FieldTexts cardFields(std::string_view card, std::vector<std::string>* notes) {
     if (import.book.NextNo > 1) return recordTexts(import.book, 1);
   } catch (const FormatError&) {
   }
-  return {};
+  return std::nullopt;
 }
 
 std::string_view fieldLabel(Field field) {

@@ -2,6 +2,7 @@
 // vCard, so that both sides are compared in the book's own form.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,11 @@
 
 namespace mirvane::sync {
 
-// UTF-8 texts as the book would hold them; all empty for a card the book
-// cannot take (no name, or no card at all). `notes`, when given, gets what
-// the reader said of the card (a text cut, a number dropped), each naming
-// the contact.
-FieldTexts cardFields(std::string_view card, std::vector<std::string>* notes = nullptr);
+// UTF-8 texts as the book would hold them; nothing for a card that cannot
+// be read as a contact. `notes`, when given, gets what the reader said of
+// the card (a text cut, a number dropped), each naming the contact.
+std::optional<FieldTexts> cardFields(std::string_view card,
+                                     std::vector<std::string>* notes = nullptr);
 
 // The field's name in messages and change lines: "mobile", "home", ...
 std::string_view fieldLabel(Field field);

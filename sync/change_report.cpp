@@ -1,25 +1,31 @@
 #include "sync/change_report.h"
 
-#include <algorithm>
 #include <ostream>
 
 namespace mirvane::sync {
+namespace {
 
-void printChanges(const MergeResult& result, std::ostream& out) {
-  for (const ChangeLine& c : result.changes) {
-    out << c.sign << ' ' << (c.side == Side::Book ? "book    " : "server  ") << c.name;
-    if (!c.detail.empty()) out << ' ' << c.detail;
-    out << '\n';
+void printLine(const ChangeLine& c, std::ostream& out) {
+  out << c.sign << ' ' << (c.side == Side::Book ? "book    " : "server  ") << c.name;
+  if (!c.detail.empty()) out << ' ' << c.detail;
+  out << '\n';
+}
+
+}  // namespace
+
+void printChanges(const MergeResult& result, bool dryRun, Tally& tally, std::ostream& out) {
+  for (const ChangeLine& c : result.changes) printLine(c, out);
+  tally.book += static_cast<int>(result.changes.size());
+  for (const Write& w : result.writes) {
+    if (!dryRun && !w.done) continue;
+    printLine(w.line, out);
+    ++tally.server;
   }
 }
 
-void printSummary(const MergeResult& result, bool dryRun, std::ostream& out) {
-  auto count = [&](Side side) {
-    return std::count_if(result.changes.begin(), result.changes.end(),
-                         [side](const ChangeLine& c) { return c.side == side; });
-  };
-  out << (dryRun ? "Would change " : "Changed ") << count(Side::Book) << " in the book and "
-      << count(Side::Server) << " on the server";
+void printSummary(const MergeResult& result, const Tally& tally, bool dryRun, std::ostream& out) {
+  out << (dryRun ? "Would change " : "Changed ") << tally.book << " in the book and "
+      << tally.server << " on the server";
   if (dryRun) out << "; nothing was changed (dry run)";
   out << ".";
   if (result.serverOnly > 0)

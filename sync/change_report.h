@@ -7,9 +7,17 @@
 
 namespace mirvane::sync {
 
-// "+ server  Анна Иванова", "~ book    Олег (mobile)", "- book    Пётр".
-void printChanges(const MergeResult& result, std::ostream& out);
+// The changes of a whole run, over its rounds.
+struct Tally {
+  int book = 0;
+  int server = 0;
+};
 
-void printSummary(const MergeResult& result, bool dryRun, std::ostream& out);
+// "+ server  Анна Иванова", "~ book    Олег (mobile)", "- book    Пётр":
+// the book's changes, then the writes done, or all of them for a dry run.
+// Adds them to `tally`.
+void printChanges(const MergeResult& result, bool dryRun, Tally& tally, std::ostream& out);
+
+void printSummary(const MergeResult& result, const Tally& tally, bool dryRun, std::ostream& out);
 
 }  // namespace mirvane::sync

@@ -31,7 +31,7 @@ const std::map<std::string, Setter> kValued = {
     {"--prefer",
      [](SyncOptions& o, const std::string& v) {
        if (v != "book" && v != "server") throw BadUsage("--prefer takes book or server");
-       o.prefer = v == "book" ? Prefer::Book : Prefer::Server;
+       o.prefer = v == "book" ? Prefer::Ours : Prefer::Theirs;
      }},
 };
 

@@ -1,4 +1,6 @@
-// One contact as the last sync left it on both sides.
+// One contact as the last sync left it on both sides. No card: the sync
+// fetches a card when it has to patch it, so the state stays small
+// whatever photos the cards hold.
 #pragma once
 
 #include <string>
@@ -9,12 +11,11 @@ namespace mirvane::sync {
 
 struct Entry {
   std::string href;  // the card's path on the server
-  std::string etag;  // empty when the server gave none: the card is read again
+  std::string etag;  // empty when not known for sure: the card is read again
   std::string uid;
   bool inBook = true;  // false: a card left on the server only, the book being full
   FieldTexts book;     // the fields as the book held them
-  FieldTexts server;   // the fields as read from `card`
-  std::string card;    // the server's card, the base for patching
+  FieldTexts server;   // the fields as read from the card
 
   friend bool operator==(const Entry&, const Entry&) = default;
 };

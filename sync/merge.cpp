@@ -7,10 +7,9 @@
 
 #include "book/table.h"
 #include "exchange/record.h"
-#include "sync/book_matching.h"
+#include "merge/record_matching.h"
 #include "sync/card_fields.h"
 #include "sync/card_patch.h"
-#include "sync/field_merge.h"
 
 namespace mirvane::sync {
 namespace {
@@ -54,7 +53,9 @@ class Planner {
   void pairUp() {
     std::map<std::string, const ServerCard*> cardAt;
     for (const ServerCard& card : in_.server) cardAt[card.href] = &card;
-    std::vector<std::optional<std::size_t>> recordOf = matchBook(in_.book, in_.entries);
+    std::vector<const FieldTexts*> bases;
+    for (const Entry& entry : in_.entries) bases.push_back(entry.inBook ? &entry.book : nullptr);
+    std::vector<std::optional<std::size_t>> recordOf = matchRecords(in_.book, bases);
     std::vector<bool> recordTaken(in_.book.size());
     std::set<std::string> linked;
     for (std::size_t e = 0; e < in_.entries.size(); ++e) {
@@ -70,20 +71,23 @@ class Planner {
       if (!linked.count(card.href)) unlinked.push_back(&card);
     for (std::size_t r = 0; r < in_.book.size(); ++r)
       if (!recordTaken[r]) pairs_.push_back({nullptr, r, takeByName(unlinked, in_.book[r][0])});
-    for (const ServerCard* card : unlinked)
-      if (card) newCards_.push_back(card);
+    for (const ServerCard* card : unlinked) {
+      if (card && card->fields) newCards_.push_back(card);
+      if (card && !card->fields) unreadable(*card, "it is not taken into the book");
+    }
   }
 
   // Without state a contact on both sides is known by its name.
   static const ServerCard* takeByName(std::vector<const ServerCard*>& cards,
                                       const std::string& name) {
     for (const ServerCard*& card : cards) {
-      if (card && card->fields[0] == name) return std::exchange(card, nullptr);
+      if (card && card->fields && (*card->fields)[0] == name) return std::exchange(card, nullptr);
     }
     return nullptr;
   }
 
   void plan(const Pair& p) {
+    if (p.card && !p.card->fields) return leaveUnreadable(p);
     if (p.record && p.card) return both(p);
     if (p.record && p.entry) return goneFromServer(p);
     if (p.record) return create(p);
@@ -94,27 +98,40 @@ class Planner {
     static const FieldTexts kNone;
     const FieldTexts& book = in_.book[*p.record];
     FieldMerge m = mergeFields(p.entry ? p.entry->book : kNone, book,
-                               p.entry ? p.entry->server : kNone, p.card->fields, in_.prefer);
+                               p.entry ? p.entry->server : kNone, *p.card->fields, in_.prefer);
     if (!m.conflicts.empty()) return holdConflict(p, m);
-    if (!m.toBook.empty()) {
-      book_[*p.record] = m.book;
-      change('~', Side::Book, m.book[0], fieldList(m.toBook));
+    if (!m.toOurs.empty()) {
+      book_[*p.record] = m.ours;
+      change('~', Side::Book, m.ours[0], fieldList(m.toOurs));
       note(*p.card);
     }
-    Entry after = entryFor(p, m.book);
-    if (m.toServer.empty()) return out_.entries.push_back(after);
-    after.card = patchCard(p.card->card, p.card->fields, m.server, m.toServer);
-    after.server = cardFields(after.card);
+    Entry after = entryFor(p, m.ours);
+    if (m.toTheirs.empty()) return out_.entries.push_back(after);
+    if (p.card->card.empty()) return out_.cardsWanted.push_back(p.card->href);
+    std::string card = patchCard(p.card->card, *p.card->fields, m.theirs, m.toTheirs);
+    after.server = cardFields(card).value_or(m.theirs);
     after.etag.clear();
-    change('~', Side::Server, m.book[0], fieldList(m.toServer));
     Entry before = p.entry ? *p.entry : serverOnly(*p.card);
-    write(Write::Update, p.card->href, p.card->etag, after, &before);
+    write({Write::Update, p.card->href, p.card->etag, card,
+           {'~', Side::Server, m.ours[0], fieldList(m.toTheirs)}, after, before});
+  }
+
+  // A card that cannot be read changes nothing: its contact stays in the
+  // book as it is, and the card is read again next time.
+  void leaveUnreadable(const Pair& p) {
+    unreadable(*p.card, "the book's contact is left as it is");
+    if (!p.entry) return;
+    Entry entry = *p.entry;
+    entry.etag.clear();
+    out_.entries.push_back(entry);
+  }
+
+  void unreadable(const ServerCard& card, const std::string& outcome) {
+    out_.warnings.push_back("the card " + card.href + " cannot be read as a contact; " + outcome);
   }
 
   Entry entryFor(const Pair& p, const FieldTexts& book) const {
-    return {p.card->href, p.card->etag,  p.entry ? p.entry->uid : cardUid(p.card->card),
-            true,         book,          p.card->fields,
-            p.card->card};
+    return {p.card->href, p.card->etag, uidOf(p), true, book, *p.card->fields};
   }
 
   void holdConflict(const Pair& p, const FieldMerge& m) {
@@ -122,7 +139,7 @@ class Planner {
       auto i = static_cast<std::size_t>(field);
       out_.held.push_back(contactLabel(in_.book[*p.record][0], 0) + ": " +
                           std::string(fieldLabel(field)) + " differs on both sides (" +
-                          quotedText(m.book[i]) + " in the book, " + quotedText(m.server[i]) +
+                          quotedText(m.ours[i]) + " in the book, " + quotedText(m.theirs[i]) +
                           " on the server); --prefer book or --prefer server settles it");
     }
     if (p.entry) keep(p);
@@ -137,7 +154,11 @@ class Planner {
   }
 
   static Entry serverOnly(const ServerCard& card) {
-    return {card.href, card.etag, cardUid(card.card), false, card.fields, card.fields, card.card};
+    return {card.href, card.etag, card.uid, false, *card.fields, *card.fields};
+  }
+
+  static std::string uidOf(const Pair& p) {
+    return p.entry ? p.entry->uid : p.card->uid;
   }
 
   // The state knows every card, so that a run listing only the changes
@@ -149,7 +170,7 @@ class Planner {
       for (const auto* entry : {&w.after, &w.before})
         if (*entry) known.insert((*entry)->href);
     for (const ServerCard& card : in_.server)
-      if (!known.count(card.href)) out_.entries.push_back(serverOnly(card));
+      if (!known.count(card.href) && card.fields) out_.entries.push_back(serverOnly(card));
   }
 
   // An edit beats a delete: the edited contact goes back to the server.
@@ -160,16 +181,18 @@ class Planner {
     for (Field field : kFields)
       if (book[static_cast<std::size_t>(field)] != p.entry->server[static_cast<std::size_t>(field)])
         changed.push_back(field);
+    // The state keeps no card to patch: the contact goes back as the book has it.
+    std::string card = newCard(book, p.entry->uid);
     Entry after = *p.entry;
-    after.card = patchCard(p.entry->card, p.entry->server, book, changed);
-    after.server = cardFields(after.card);
+    after.server = cardFields(card).value_or(book);
     after.book = book;
     after.etag.clear();
-    refills_.push_back({Write::Create, p.entry->href, "", after.card, book[0], after, *p.entry});
+    refills_.push_back(
+        {Write::Create, p.entry->href, "", card, {'+', Side::Server, book[0], ""}, after, *p.entry});
   }
 
   void goneFromBook(const Pair& p) {
-    if (p.card->fields == p.entry->server) return serverDeletes_.push_back(p);
+    if (*p.card->fields == p.entry->server) return serverDeletes_.push_back(p);
     comingBack_.push_back(p);
   }
 
@@ -177,9 +200,9 @@ class Planner {
     const FieldTexts& book = in_.book[*p.record];
     std::string uid = newUid_();
     std::string card = newCard(book, uid);
-    Entry after{in_.collectionPath + uid + ".vcf", "", uid, true, book, cardFields(card), card};
-    change('+', Side::Server, book[0], "");
-    write(Write::Create, after.href, "", after, nullptr);
+    Entry after{in_.collectionPath + uid + ".vcf", "", uid, true, book,
+                cardFields(card).value_or(book)};
+    write({Write::Create, after.href, "", card, {'+', Side::Server, book[0], ""}, after, {}});
   }
 
   void settleDeletions() {
@@ -190,15 +213,10 @@ class Planner {
       book_[*p.record].reset();
       change('-', Side::Book, p.entry->book[0], "");
     }
-    for (const Pair& p : serverDeletes_) {
-      change('-', Side::Server, p.entry->book[0], "");
-      out_.writes.push_back(
-          {Write::Remove, p.card->href, p.card->etag, "", p.entry->book[0], std::nullopt, *p.entry});
-    }
-    for (Write& w : refills_) {
-      change('+', Side::Server, w.name, "");
-      out_.writes.push_back(std::move(w));
-    }
+    for (const Pair& p : serverDeletes_)
+      write({Write::Remove, p.card->href, p.card->etag, "",
+             {'-', Side::Server, p.entry->book[0], ""}, std::nullopt, *p.entry});
+    for (Write& w : refills_) write(std::move(w));
   }
 
   // Nothing is deleted, and nothing deleted comes back: the state keeps
@@ -216,7 +234,7 @@ class Planner {
   }
 
   void bringBack(const Pair& p) {
-    Entry after = entryFor(p, p.card->fields);
+    Entry after = entryFor(p, *p.card->fields);
     if (!addToBook(after, *p.card)) after.inBook = false;
     out_.entries.push_back(after);
   }
@@ -225,11 +243,12 @@ class Planner {
   void placeNewCards() {
     std::stable_sort(newCards_.begin(), newCards_.end(),
                      [](const ServerCard* a, const ServerCard* b) {
-                       return std::tie(a->fields[0], a->href) < std::tie(b->fields[0], b->href);
+                       return std::tie((*a->fields)[0], a->href) <
+                              std::tie((*b->fields)[0], b->href);
                      });
     for (const ServerCard* card : newCards_) {
-      Entry entry{card->href, card->etag, cardUid(card->card), true, card->fields,
-                  card->fields, card->card};
+      Entry entry{card->href, card->etag, card->uid, true, *card->fields,
+                  *card->fields};
       if (!addToBook(entry, *card)) entry.inBook = false;
       out_.entries.push_back(entry);
     }
@@ -270,11 +289,7 @@ class Planner {
     out_.changes.push_back({sign, side, name, detail});
   }
 
-  void write(Write::Kind kind, const std::string& href, const std::string& etag, const Entry& after,
-             const Entry* before) {
-    out_.writes.push_back({kind, href, etag, after.card, after.book[0], after,
-                           before ? std::optional<Entry>(*before) : std::nullopt});
-  }
+  void write(Write w) { out_.writes.push_back(std::move(w)); }
 
   const MergeInput& in_;
   const std::function<std::string()>& newUid_;

@@ -1,6 +1,8 @@
 // The merge of the book and the server's cards against the state of the
 // last sync. No Qt and no network: the caller lists and fetches the cards,
 // then does the writes that the result asks for.
+//
+// The book is "ours" and the server "theirs" to the per-field merge.
 #pragma once
 
 #include <functional>
@@ -8,17 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "merge/field_merge.h"
 #include "sync/entry.h"
 
 namespace mirvane::sync {
 
-enum class Prefer { None, Book, Server };
-
 struct ServerCard {
   std::string href;
   std::string etag;
-  std::string card;
-  FieldTexts fields;               // cardFields(card)
+  std::string uid;
+  std::string card;                // empty where it was not fetched in whole
+  std::optional<FieldTexts> fields;  // nothing for a card that cannot be read
   std::vector<std::string> notes;  // what reading it said, for a card read in this run
 };
 
@@ -49,19 +51,21 @@ struct Write {
   std::string href;
   std::string etag;  // If-Match, for Update and Remove
   std::string card;  // the body, for Create and Update
-  std::string name;
+  ChangeLine line;   // said once the write is done
   std::optional<Entry> after;
   std::optional<Entry> before;
+  bool done = false;
 };
 
 struct MergeResult {
-  std::vector<FieldTexts> book;  // the book to save
-  std::vector<Entry> entries;    // the state, apart from the writes' contacts
+  std::vector<FieldTexts> book;        // the book to save
+  std::vector<Entry> entries;          // the state, apart from the writes' contacts
   std::vector<Write> writes;
-  std::vector<ChangeLine> changes;
+  std::vector<ChangeLine> changes;     // in the book
   std::vector<std::string> warnings;
-  std::vector<std::string> held;  // each contact or deletion left for the user: exit 4
-  int serverOnly = 0;             // cards that found no room in the book
+  std::vector<std::string> held;       // each contact or deletion left for the user: exit 4
+  std::vector<std::string> cardsWanted;  // cards to patch that were not fetched: fetch, merge again
+  int serverOnly = 0;                  // cards that found no room in the book
 };
 
 // `newUid` gives each new card its UID.

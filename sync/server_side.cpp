@@ -4,8 +4,21 @@
 #include <set>
 
 #include "sync/card_fields.h"
+#include "sync/card_patch.h"
 
 namespace mirvane::sync {
+namespace {
+
+ServerCard readCard(carddav::FetchedCard& fetched) {
+  ServerCard read{fetched.href, fetched.etag, cardUid(fetched.card), std::move(fetched.card), {}, {}};
+  read.fields = cardFields(read.card, &read.notes);
+  return read;
+}
+
+// A weak ETag does not tell two versions of a card apart byte for byte.
+bool strong(const std::string& etag) { return !etag.empty() && !etag.starts_with("W/"); }
+
+}  // namespace
 
 std::vector<ServerCard> serverCards(carddav::AddressBook& book, const SyncState& state,
                                     std::string& token) {
@@ -24,18 +37,30 @@ std::vector<ServerCard> serverCards(carddav::AddressBook& book, const SyncState&
   for (const auto& [href, etag] : etagOf) {
     auto entry = known.find(href);
     if (entry != known.end() && !etag.empty() && entry->second->etag == etag) {
-      cards.push_back({href, etag, entry->second->card, entry->second->server, {}});
+      cards.push_back({href, etag, entry->second->uid, {}, entry->second->server, {}});
     } else {
       wanted.push_back(href);
     }
   }
-  for (carddav::FetchedCard& card : book.fetch(wanted)) {
-    ServerCard read{card.href, card.etag, card.card, {}, {}};
-    read.fields = cardFields(card.card, &read.notes);
-    cards.push_back(std::move(read));
-  }
+  book.fetch(wanted, [&](carddav::FetchedCard fetched) {
+    cards.push_back(readCard(fetched));
+    cards.back().card.clear();
+  });
   token = listing.token;
   return cards;
+}
+
+void fetchWhole(carddav::AddressBook& book, const std::vector<std::string>& hrefs,
+                std::vector<ServerCard>& cards) {
+  std::map<std::string, ServerCard> fetched;
+  book.fetch(hrefs, [&](carddav::FetchedCard card) {
+    std::string href = card.href;
+    fetched.insert_or_assign(href, readCard(card));
+  });
+  std::set<std::string> asked(hrefs.begin(), hrefs.end());
+  std::erase_if(cards, [&](const ServerCard& c) { return asked.count(c.href) && !fetched.count(c.href); });
+  for (ServerCard& card : cards)
+    if (auto f = fetched.find(card.href); f != fetched.end()) card = std::move(f->second);
 }
 
 namespace {
@@ -47,6 +72,27 @@ void keepBefore(const Write& w, SyncState& state) {
   state.entries.back().etag.clear();
 }
 
+// The ETag of the card as this write left it. Where the reply gave none
+// (a server that altered the card it was sent may not), the card is read
+// back at once: its ETag is ours only while it holds the fields we sent,
+// else another client changed it meanwhile and it is read again next time.
+std::string writtenEtag(carddav::AddressBook& book, const Write& w, const std::string& replied) {
+  if (strong(replied)) return replied;
+  std::string etag;
+  book.fetch({w.href}, [&](carddav::FetchedCard card) {
+    if (strong(card.etag) && cardFields(card.card) == w.after->server) etag = card.etag;
+  });
+  return etag;
+}
+
+carddav::WriteStatus apply(carddav::AddressBook& book, Write& w) {
+  if (w.kind == Write::Remove) return book.remove(w.href, w.etag);
+  carddav::PutResult put = book.put(w.href, w.card, w.kind == Write::Update ? w.etag : "");
+  if (put.status == carddav::WriteStatus::Done && w.after)
+    w.after->etag = writtenEtag(book, w, put.etag);
+  return put.status;
+}
+
 }  // namespace
 
 bool applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncState& state) {
@@ -55,17 +101,10 @@ bool applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncSta
   try {
     for (; done < writes.size(); ++done) {
       Write& w = writes[done];
-      carddav::WriteStatus status = carddav::WriteStatus::Done;
-      if (w.kind == Write::Remove) {
-        status = book.remove(w.href, w.etag);
-      } else {
-        carddav::PutResult put = book.put(w.href, w.card, w.kind == Write::Update ? w.etag : "");
-        status = put.status;
-        if (w.after) w.after->etag = put.etag;
-      }
-      if (status == carddav::WriteStatus::Done && w.after) state.entries.push_back(*w.after);
-      if (status != carddav::WriteStatus::Done) keepBefore(w, state);
-      changedMeanwhile = changedMeanwhile || status != carddav::WriteStatus::Done;
+      w.done = apply(book, w) == carddav::WriteStatus::Done;
+      if (w.done && w.after) state.entries.push_back(*w.after);
+      if (!w.done) keepBefore(w, state);
+      changedMeanwhile = changedMeanwhile || !w.done;
     }
   } catch (...) {
     for (; done < writes.size(); ++done)
@@ -76,22 +115,22 @@ bool applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncSta
 }
 
 std::string tokenAfterWrites(carddav::AddressBook& book, const std::string& token,
-                             const std::vector<Write>& writes, SyncState& state) {
+                             const std::vector<Write>& writes, const SyncState& state) {
   if (token.empty()) return {};
   carddav::Listing since = book.list(token);
+  if (since.complete) return {};
   std::set<std::string> written;
   for (const Write& w : writes) written.insert(w.href);
-  if (since.complete) return {};
   for (const std::string& href : since.removed)
     if (!written.count(href)) return {};
-  std::map<std::string, Entry*> entryAt;
-  for (Entry& entry : state.entries) entryAt[entry.href] = &entry;
+  std::map<std::string, const Entry*> entryAt;
+  for (const Entry& entry : state.entries) entryAt[entry.href] = &entry;
   for (const carddav::CardRef& ref : since.present) {
     auto entry = entryAt.find(ref.href);
-    if (!written.count(ref.href) || entry == entryAt.end()) return {};
-    if (!entry->second->etag.empty() && entry->second->etag != ref.etag) return {};
+    if (!written.count(ref.href) || entry == entryAt.end() || entry->second->etag.empty() ||
+        entry->second->etag != ref.etag)
+      return {};
   }
-  for (const carddav::CardRef& ref : since.present) entryAt[ref.href]->etag = ref.etag;
   return since.token;
 }
 

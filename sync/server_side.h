@@ -11,22 +11,29 @@
 namespace mirvane::sync {
 
 // Every card, from the state's where its ETag is unchanged since; `token`
-// gets the server's new sync token. Throws ServerError.
+// gets the server's new sync token. The cards' texts are not kept: only
+// their fields. Throws ServerError.
 std::vector<ServerCard> serverCards(carddav::AddressBook& book, const SyncState& state,
                                     std::string& token);
 
+// Fetches the cards at `hrefs` whole, in place of those in `cards`; a card
+// gone from the server meanwhile leaves `cards`. Throws ServerError.
+void fetchWhole(carddav::AddressBook& book, const std::vector<std::string>& hrefs,
+                std::vector<ServerCard>& cards);
+
 // Does the writes, adding each contact's entry to `state` as the write
-// went. Returns whether any write found the card changed meanwhile
-// (412). When the server fails half-way, the entries of the writes not
-// done are added as they were before the run, then the failure is thrown.
+// went and marking each write done. Returns whether any write found the
+// card changed meanwhile (412). When the server fails half-way, the
+// entries of the writes not done are added as they were before the run,
+// then the failure is thrown.
 bool applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncState& state);
 
 // The token to keep after this run's writes, all done: a token from after
-// them when the changes since `token` are those writes alone, the ETags the
-// server gave them set in `state`; else "", and the next run lists
+// them when the changes since `token` are those writes alone, each with
+// the ETag its write was known to give; else "", and the next run lists
 // everything, since a card written and deleted by others since `token`
 // may not be listed at all. Throws ServerError.
 std::string tokenAfterWrites(carddav::AddressBook& book, const std::string& token,
-                             const std::vector<Write>& writes, SyncState& state);
+                             const std::vector<Write>& writes, const SyncState& state);
 
 }  // namespace mirvane::sync

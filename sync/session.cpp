@@ -7,11 +7,13 @@
 #include "carddav/address_book.h"
 #include "carddav/server_error.h"
 #include "exchange/book_records.h"
+#include "merge/book_merge.h"
 #include "storage/io_error.h"
 #include "storage/phonebook_file.h"
 #include "sync/book_side.h"
 #include "sync/change_report.h"
 #include "sync/password.h"
+#include "sync/run_lock.h"
 #include "sync/server_side.h"
 #include "sync/sync_state.h"
 
@@ -57,14 +59,15 @@ class Session {
       : options_(options), out_(out), err_(err), statePath_(statePath(options.book)) {}
 
   int run() {
-    bool unreadable = false;
-    saved_ = loadState(statePath_, &unreadable);
-    if (unreadable)
+    checkFolder(options_.book);
+    RunLock lock(options_.book, err_);
+    StateFile file = loadState(statePath_);
+    if (file.broken)
       err_ << kPrefix << statePath_
-           << " cannot be read: contacts are matched by name and nothing is deleted\n";
-    SyncState state = settle(options_, saved_);
+           << " is not whole: contacts are matched by name and nothing is deleted\n";
+    saved_ = file.broken ? std::nullopt : file.state;
+    SyncState state = settle(options_, file.state);
     carddav::HttpClient::checkUrl(QUrl(QString::fromStdString(state.url)));
-    bookMissing_ = !std::filesystem::exists(options_.book);
     book_ = loadBook(options_.book);
     carddav::HttpClient http(QString::fromStdString(state.user), passwordOf(state),
                              QString::fromStdString(state.caFile));
@@ -74,7 +77,7 @@ class Session {
       std::optional<int> status = syncRound(dav, state);
       if (status) return *status;
     }
-    err_ << kPrefix << "cards kept changing on the server during the run; run it again\n";
+    err_ << kPrefix << "the cards or the book kept changing during the run; run it again\n";
     return kServerUnusable;
   }
 
@@ -87,60 +90,89 @@ class Session {
     return found.toString(QUrl::FullyEncoded).toStdString();
   }
 
-  // The exit status, or nothing when a card changed meanwhile.
+  // The exit status, or nothing when a card or the book changed meanwhile.
   std::optional<int> syncRound(carddav::AddressBook& dav, SyncState& state) {
     SyncState next = state;
-    MergeInput in{bookRecords(book_), state.entries, serverCards(dav, state, next.token),
-                  dav.path(), options_.prefer, options_.forceDelete};
-    MergeResult result = merge(in, newUid);
-    report(result);
+    std::vector<ServerCard> cards = serverCards(dav, state, next.token);
+    MergeInput in{bookRecords(book_.book), state.entries, std::move(cards), dav.path(),
+                  options_.prefer, options_.forceDelete};
+    MergeResult result = mergeWhole(dav, in);
+    warn(result);
     int status = result.held.empty() ? kInStep : kAsks;
     if (options_.dryRun) {
-      printSummary(result, true, out_);
+      printChanges(result, true, tally_, out_);
+      printSummary(result, tally_, true, out_);
       return status;
     }
     next.entries = result.entries;
     std::string listed = next.token;
-    if (!result.writes.empty()) next.token.clear();
+    // What was held back is listed again by the next run.
+    if (!result.held.empty()) next.token = state.token;
+    else if (!result.writes.empty()) next.token.clear();
     bool changedMeanwhile = false;
     try {
       changedMeanwhile = applyWrites(dav, result.writes, next);
-      if (!changedMeanwhile && !result.writes.empty())
+      if (result.held.empty() && !changedMeanwhile && !result.writes.empty())
         next.token = tokenAfterWrites(dav, listed, result.writes, next);
     } catch (const ServerError&) {
       save(result.book, next);
+      printChanges(result, false, tally_, out_);
       throw;
     }
-    save(result.book, next);
+    bool bookMoved = !save(result.book, next);
+    printChanges(result, false, tally_, out_);
+    out_.flush();
     state = next;
-    if (changedMeanwhile) return std::nullopt;
-    printSummary(result, false, out_);
+    if (changedMeanwhile || bookMoved) return std::nullopt;
+    printSummary(result, tally_, false, out_);
     return status;
   }
 
-  void report(const MergeResult& result) {
-    printChanges(result, out_);
-    out_.flush();
+  // The merge, with the cards it has to patch fetched whole.
+  MergeResult mergeWhole(carddav::AddressBook& dav, MergeInput& in) {
+    MergeResult result = merge(in, newUid);
+    if (result.cardsWanted.empty()) return result;
+    fetchWhole(dav, result.cardsWanted, in.server);
+    return merge(in, newUid);
+  }
+
+  void warn(const MergeResult& result) {
     for (const std::string& warning : result.warnings) err_ << kPrefix << warning << "\n";
     for (const std::string& held : result.held) err_ << kPrefix << held << "\n";
   }
 
   // The book first: a run stopped between the two saves is finished by the
-  // next, which finds the same values on both sides.
-  void save(const std::vector<FieldTexts>& records, const SyncState& state) {
-    PhoneBook book = bookFromUtf8(records);
-    if (bookMissing_ || encodeBook(book) != encodeBook(book_)) {
-      storeBook(book, options_.book);
-      book_ = book;
-      bookMissing_ = false;
+  // next, which finds the same values on both sides. False when another
+  // program saved the book during the run: its changes are merged in, and
+  // another round takes them to the server.
+  bool save(const std::vector<FieldTexts>& records, const SyncState& state) {
+    std::optional<BookFile> now = changedSince(book_, options_.book);
+    PhoneBook book = bookFromUtf8(now ? mergedWith(*now, records) : records);
+    BookImage image = encodeBook(book);
+    if (!book_.exists || image != book_.image) {
+      book_.stamp = storeBook(book, options_.book);
+      book_ = {book, image, book_.stamp, true};
     }
-    if (saved_ == state) return;
-    try {
-      saveState(state, statePath_);
-    } catch (const IoError& error) {
-      throw BookUnusable(statePath_ + ": " + ioErrorText(error.kind(), error.systemError()));
+    if (saved_ != state) {
+      try {
+        saveState(state, statePath_);
+      } catch (const IoError& error) {
+        throw BookUnusable(statePath_ + ": " + ioErrorText(error.kind(), error.systemError()));
+      }
+      saved_ = state;
     }
-    saved_ = state;
+    return !now;
+  }
+
+  // The run's book merged with what another program saved meanwhile; where
+  // both changed one field, the other program's value stays.
+  std::vector<FieldTexts> mergedWith(const BookFile& now, const std::vector<FieldTexts>& ours) {
+    err_ << kPrefix << options_.book << " was saved by another program during the run; merged\n";
+    BookMerge m = mergeBooks(bookRecords(book_.book), bookRecords(now.book), ours, Prefer::Theirs);
+    if (m.book.size() > static_cast<std::size_t>(kSlotCount))
+      throw BookUnusable(options_.book + " was saved by another program during the run, and the two "
+                         "together hold more than 100 contacts; it was left as that program saved it");
+    return m.book;
   }
 
   const SyncOptions& options_;
@@ -148,8 +180,8 @@ class Session {
   std::ostream& err_;
   std::string statePath_;
   std::optional<SyncState> saved_;
-  PhoneBook book_;
-  bool bookMissing_ = false;  // the first run makes the book, even an empty one
+  BookFile book_;
+  Tally tally_;
 };
 
 }  // namespace

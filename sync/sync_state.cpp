@@ -5,22 +5,20 @@
 #include <unistd.h>
 
 #include <array>
-#include <fstream>
-#include <sstream>
+#include <charconv>
 
 #include "storage/io_error.h"
 #include "storage/safe_file.h"
+#include "storage/whole_file.h"
 
 namespace mirvane::sync {
 namespace {
 
 constexpr std::string_view kMagic = "mirvane-sync state";
-constexpr std::string_view kVersion = "1";
+constexpr std::string_view kVersion = "2";
+constexpr std::string_view kCardVersion = "1";  // the one that kept whole cards
 constexpr std::array<std::string_view, 6> kSettings = {"url",   "collection", "user",
                                                        "password-command", "ca-file", "token"};
-// A state is read into memory whole; a larger file is not one of ours.
-constexpr std::size_t kMaxStateSize = 256u << 20;
-
 std::string escaped(std::string_view text) {
   std::string out;
   for (char c : text) {
@@ -70,6 +68,7 @@ class Lines {
   explicit Lines(std::string_view text) : text_(text) {}
 
   bool atEnd() const { return text_.empty(); }
+  bool startsWith(std::string_view prefix) const { return text_.starts_with(prefix); }
 
   // The values of the next line if its key is `key` and it has `count`.
   std::optional<std::vector<std::string>> next(std::string_view key, std::size_t count) {
@@ -102,16 +101,21 @@ bool readFields(Lines& lines, std::string_view key, FieldTexts& fields) {
   return true;
 }
 
-std::optional<Entry> readEntry(Lines& lines) {
+std::optional<Entry> readEntry(Lines& lines, bool withCard) {
   auto head = lines.next("contact", 4);
   if (!head || ((*head)[3] != "0" && (*head)[3] != "1")) return std::nullopt;
-  Entry entry{(*head)[0], (*head)[1], (*head)[2], (*head)[3] == "1", {}, {}, {}};
+  Entry entry{(*head)[0], (*head)[1], (*head)[2], (*head)[3] == "1", {}, {}};
   if (!readFields(lines, "book", entry.book) || !readFields(lines, "server", entry.server))
     return std::nullopt;
-  auto card = lines.next("card", 1);
-  if (!card) return std::nullopt;
-  entry.card = std::move(card->front());
+  if (withCard && !lines.next("card", 1)) return std::nullopt;
   return entry;
+}
+
+std::optional<std::size_t> count(const std::string& text) {
+  std::size_t n = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return n;
 }
 
 // The settings in the order of kSettings.
@@ -130,44 +134,72 @@ std::string encodeState(const SyncState& state) {
     putLine(out, "contact", {e.href, e.etag, e.uid, e.inBook ? "1" : "0"});
     putLine(out, "book", fieldViews(e.book));
     putLine(out, "server", fieldViews(e.server));
-    putLine(out, "card", {e.card});
   }
+  putLine(out, "end", {std::to_string(state.entries.size())});
   return out;
 }
 
-std::optional<SyncState> decodeState(std::string_view text) {
-  Lines lines(text);
+namespace {
+
+// The settings, with the version they were written in.
+std::optional<SyncState> readSettings(Lines& lines, std::string& version) {
   auto magic = lines.next(kMagic, 1);
-  if (!magic || magic->front() != kVersion) return std::nullopt;
+  if (!magic || (magic->front() != kVersion && magic->front() != kCardVersion)) return std::nullopt;
+  version = magic->front();
   SyncState state;
   for (std::size_t i = 0; i < kSettings.size(); ++i) {
     auto value = lines.next(kSettings[i], 1);
     if (!value) return std::nullopt;
     *settings(state)[i] = std::move(value->front());
   }
-  while (!lines.atEnd()) {
-    auto entry = readEntry(lines);
+  return state;
+}
+
+std::optional<SyncState> readContacts(Lines& lines, SyncState state, std::string_view version) {
+  if (version == kCardVersion) {
+    while (!lines.atEnd()) {
+      auto entry = readEntry(lines, true);
+      if (!entry) return std::nullopt;
+      state.entries.push_back(std::move(*entry));
+    }
+    return state;
+  }
+  while (lines.startsWith("contact\t")) {
+    auto entry = readEntry(lines, false);
     if (!entry) return std::nullopt;
     state.entries.push_back(std::move(*entry));
   }
+  auto end = lines.next("end", 1);
+  if (!end || count(end->front()) != state.entries.size() || !lines.atEnd()) return std::nullopt;
   return state;
+}
+
+}  // namespace
+
+std::optional<SyncState> decodeState(std::string_view text) {
+  Lines lines(text);
+  std::string version;
+  std::optional<SyncState> state = readSettings(lines, version);
+  if (!state) return std::nullopt;
+  return readContacts(lines, std::move(*state), version);
 }
 
 std::string statePath(const std::string& bookPath) { return bookPath + ".sync"; }
 
-std::optional<SyncState> loadState(const std::string& path, bool* unreadable) {
-  *unreadable = false;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    *unreadable = access(path.c_str(), F_OK) == 0;
-    return std::nullopt;
+StateFile loadState(const std::string& path, Env& env) {
+  std::string text;
+  try {
+    text = readWholeFile(path, env);
+  } catch (const IoError& error) {
+    bool missing = error.kind() == IoKind::FileNotFound || error.kind() == IoKind::InvalidFilename;
+    return {std::nullopt, !missing};
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  std::optional<SyncState> state;
-  if (text.str().size() <= kMaxStateSize) state = decodeState(text.str());
-  *unreadable = !state;
-  return state;
+  if (std::optional<SyncState> state = decodeState(text)) return {std::move(state), false};
+  Lines lines(text);
+  std::string version;
+  std::optional<SyncState> settings = readSettings(lines, version);
+  if (settings) settings->token.clear();
+  return {std::move(settings), true};
 }
 
 void saveState(const SyncState& state, const std::string& path) {

@@ -5,7 +5,7 @@
 // values a backslash escapes itself ("\\"), a tab ("\t"), a line feed
 // ("\n") and a carriage return ("\r"):
 //
-//   mirvane-sync state	1
+//   mirvane-sync state	2
 //   url	URL                  as given on the first run
 //   collection	URL           the address book found from it
 //   user	NAME
@@ -16,11 +16,13 @@
 //                                         the server only
 //   book	NAME	MOBILE	TEL	E-MAIL	MESSENGER	FAX   as the book held them
 //   server	NAME	MOBILE	TEL	E-MAIL	MESSENGER	FAX   as read from the card
-//   card	CARD
+//   end	COUNT               the number of contacts: a file without it was cut
 //
 // The seven settings lines come first, in this order, then each contact's
-// four lines. A reader takes only version 1, and a file that breaks any
-// of these rules is no state at all.
+// three lines, then the end. Version 1, which came before, kept each card
+// whole in a fourth line of each contact ("card	CARD") and had no end
+// line; it is still read. A file that breaks any of these rules is no
+// whole state: only its settings, where they are whole, are kept.
 #pragma once
 
 #include <optional>
@@ -28,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/env.h"
 #include "sync/entry.h"
 
 namespace mirvane::sync {
@@ -46,15 +49,20 @@ struct SyncState {
 
 std::string encodeState(const SyncState& state);
 
-// Nothing for a text that is not a state of this version.
+// Nothing for a text that is not a whole state.
 std::optional<SyncState> decodeState(std::string_view text);
 
 // "Mirvane.bin" -> "Mirvane.bin.sync".
 std::string statePath(const std::string& bookPath);
 
-// Nothing when the file is missing or cannot be read as a state;
-// `unreadable` tells the two apart for a warning.
-std::optional<SyncState> loadState(const std::string& path, bool* unreadable);
+struct StateFile {
+  // Nothing when the file is missing. A state that is not whole keeps only
+  // its settings, with no token and no contacts.
+  std::optional<SyncState> state;
+  bool broken = false;  // present but not a whole state: warn
+};
+
+StateFile loadState(const std::string& path, Env& env = Env::posix());
 
 // The book's safe save, the file readable by its owner only. Throws IoError.
 void saveState(const SyncState& state, const std::string& path);

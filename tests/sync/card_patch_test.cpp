@@ -51,7 +51,7 @@ class CardPatch : public ::testing::TestWithParam<Patch> {};
 
 TEST_P(CardPatch, ChangesOnlyTheLinesOfTheField) {
   const Patch& p = GetParam();
-  FieldTexts old = cardFields(kCard);
+  FieldTexts old = *cardFields(kCard);
   FieldTexts values = old;
   values[static_cast<std::size_t>(p.field)] = p.value;
   std::string expected = kCard;
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Sync, CardPatch, ::testing::ValuesIn(kPatches), CaseNam
 TEST(CardPatch, ANumberWithNoTypeOfItsOwnIsPatchedWhereItStands) {
   const std::string card =
       "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann\r\nTEL;TYPE=WORK:111\r\nEND:VCARD\r\n";
-  FieldTexts old = cardFields(card);
+  FieldTexts old = *cardFields(card);
   ASSERT_EQ(old[1], "111");  // the reader stores it as the mobile
   FieldTexts values = old;
   values[1] = "999";

@@ -15,7 +15,7 @@ struct SyncedBook {
   SyncedBook() {
     for (std::string name : {"Anna", "Boris", "Vera", "Gleb", "Dina", "Egor"}) {
       ServerCard card = serverCard(name, contact(name, "1" + name, "", name + "@x.org"));
-      in.book.push_back(card.fields);
+      in.book.push_back(*card.fields);
       in.entries.push_back(synced(card));
       in.server.push_back(card);
     }
@@ -62,7 +62,7 @@ TEST(Deletions, AnEditInTheBookBeatsADeleteOnTheServer) {
   ASSERT_EQ(r.writes.size(), 1u);
   EXPECT_EQ(r.writes[0].kind, Write::Create);
   EXPECT_EQ(r.writes[0].href, "/book/Anna.vcf");
-  EXPECT_EQ(cardFields(r.writes[0].card)[1], "999");
+  EXPECT_EQ((*cardFields(r.writes[0].card))[1], "999");
   EXPECT_EQ(r.book.size(), 6u);
 }
 
@@ -143,7 +143,7 @@ TEST(Renames, ARecordWithTheNumberOfAContactGoneFromTheBookPatchesItsCard) {
   EXPECT_EQ(r.writes[0].href, "/book/Anna.vcf");
   EXPECT_NE(r.writes[0].card.find("PHOTO;ENCODING=b;TYPE=JPEG:AAAA\r\nADR:;;Main St;;;;\r\n"),
             std::string::npos);
-  EXPECT_EQ(cardFields(r.writes[0].card)[0], "Anna Petrova");
+  EXPECT_EQ((*cardFields(r.writes[0].card))[0], "Anna Petrova");
 }
 
 TEST(Renames, ANumberSharedByTwoDeletedContactsMakesANewCard) {

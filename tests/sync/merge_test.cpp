@@ -44,9 +44,9 @@ const History kHistories[] = {
      kBookMobile, false},
     {"conflict changes neither side", kAnna, kBookMobile, kServerMobile, Prefer::None,
      kBookMobile, kServerMobile, true},
-    {"conflict settled for the book", kAnna, kBookMobile, kServerMobile, Prefer::Book,
+    {"conflict settled for the book", kAnna, kBookMobile, kServerMobile, Prefer::Ours,
      kBookMobile, kBookMobile, false},
-    {"conflict settled for the server", kAnna, kBookMobile, kServerMobile, Prefer::Server,
+    {"conflict settled for the server", kAnna, kBookMobile, kServerMobile, Prefer::Theirs,
      kServerMobile, kServerMobile, false},
     {"a field emptied in the book", kAnna, with(kAnna, Field::Tel, ""), kAnna, Prefer::None,
      with(kAnna, Field::Tel, ""), with(kAnna, Field::Tel, ""), false},
@@ -100,6 +100,38 @@ TEST(Merge, AConflictKeepsTheStateAsItWasButForTheEtag) {
   base.etag.clear();
   EXPECT_EQ(r.entries[0], base);
   EXPECT_NE(r.held[0].find("--prefer"), std::string::npos);
+}
+
+// The state keeps no cards: one that must be patched is fetched whole first.
+TEST(Merge, ACardToPatchThatWasNotFetchedWholeIsAskedFor) {
+  ServerCard card = serverCard("anna", kAnna);
+  MergeInput in;
+  in.entries = {synced(card)};
+  card.card.clear();
+  in.server = {card};
+  in.book = {kBookMobile};
+  EXPECT_EQ(run(in).cardsWanted, std::vector<std::string>{card.href});
+  in.book = {kAnna};
+  EXPECT_TRUE(run(in).cardsWanted.empty());
+}
+
+// A card the reader cannot make a contact of is no card emptied by the
+// phone: the book's contact is neither blanked nor deleted, kept or not.
+TEST(Merge, AnUnreadableCardChangesNothing) {
+  const std::string empty = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:anna\r\nEND:VCARD\r\n";
+  for (const std::vector<FieldTexts>& book : {std::vector<FieldTexts>{kAnna}, {}}) {
+    MergeInput in;
+    in.book = book;
+    in.entries = {synced(serverCard("anna", kAnna))};
+    in.server = {serverCard("anna", empty, "e2")};
+    MergeResult r = run(in);
+    EXPECT_EQ(r.book, book);
+    EXPECT_TRUE(r.writes.empty());
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_NE(r.warnings[0].find("/book/anna.vcf cannot be read"), std::string::npos);
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_EQ(r.entries[0].etag, "");  // read again next time
+  }
 }
 
 }  // namespace

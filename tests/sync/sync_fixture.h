@@ -18,7 +18,7 @@ inline FieldTexts contact(std::string name, std::string mobile = "", std::string
 
 inline ServerCard serverCard(const std::string& uid, const std::string& card,
                              const std::string& etag = "e1") {
-  ServerCard read{"/book/" + uid + ".vcf", etag, card, {}, {}};
+  ServerCard read{"/book/" + uid + ".vcf", etag, cardUid(card), card, {}, {}};
   read.fields = cardFields(card, &read.notes);
   return read;
 }
@@ -28,9 +28,9 @@ inline ServerCard serverCard(const std::string& uid, const FieldTexts& fields,
   return serverCard(uid, newCard(fields, uid), etag);
 }
 
-// A contact synced with `fields` on both sides, its card as the server has it.
+// A contact synced with the card's fields on both sides.
 inline Entry synced(const ServerCard& card) {
-  return {card.href, card.etag, cardUid(card.card), true, card.fields, card.fields, card.card};
+  return {card.href, card.etag, card.uid, true, *card.fields, *card.fields};
 }
 
 // Fresh UIDs "new-1", "new-2", ...

@@ -25,16 +25,30 @@ TEST(SyncState, ComesBackAsItWasWritten) {
   EXPECT_EQ(decodeState(encodeState(s)), s);
 }
 
-TEST(SyncState, AnythingBrokenIsNoState) {
+TEST(SyncState, AnythingBrokenOrCutIsNoState) {
   std::string good = encodeState(sample());
   const std::string broken[] = {
       "",
       good.substr(0, good.size() - 1),                       // cut in the last line
-      good.substr(0, good.find("card\t")),                    // a contact short of a line
-      "mirvane-sync state\t2\n" + good.substr(good.find('\n') + 1),  // a later version
+      good.substr(0, good.find("end\t")),                    // cut at a contact's end
+      good.substr(0, good.find("contact\t")),                // cut after the settings
+      good.substr(0, good.find("server\t")),                 // a contact short of a line
+      good.replace(good.find("end\t1"), 5, "end\t2"),         // a count that is not the contacts'
+      good + "contact\t/x\t\t\t1\n",                          // a line after the end
+      "mirvane-sync state\t3\n" + good.substr(good.find('\n') + 1),  // a later version
       good.replace(good.find("\\t"), 2, "\\x"),               // an unknown escape
   };
   for (const std::string& text : broken) EXPECT_FALSE(decodeState(text)) << text;
+}
+
+// The state before it had an end line kept each card whole; its contacts
+// are taken, without the cards.
+TEST(SyncState, TheVersionThatKeptCardsIsRead) {
+  SyncState s = sample();
+  std::string old = encodeState(s);
+  old.replace(old.find("state\t2"), 7, "state\t1");
+  old.replace(old.find("end\t"), std::string::npos, "card\tBEGIN:VCARD\\r\\nEND:VCARD\n");
+  EXPECT_EQ(decodeState(old), s);
 }
 
 TEST(SyncState, IsSavedForItsOwnerOnly) {
@@ -45,13 +59,34 @@ TEST(SyncState, IsSavedForItsOwnerOnly) {
   struct stat st {};
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  bool unreadable = true;
-  EXPECT_EQ(loadState(path, &unreadable), sample());
-  EXPECT_FALSE(unreadable);
-  std::ofstream(path) << "garbage";
-  EXPECT_FALSE(loadState(path, &unreadable));
-  EXPECT_TRUE(unreadable);
+  StateFile file = loadState(path);
+  EXPECT_EQ(file.state, sample());
+  EXPECT_FALSE(file.broken);
   std::remove(path.c_str());
+  rmdir(folder);
+}
+
+// A cut file keeps the settings it still has, so a timer's run needs no
+// URL, but neither its token nor its contacts: the cards it no longer
+// lists would otherwise hide behind the token.
+TEST(SyncState, ACutFileKeepsOnlyItsSettings) {
+  char folder[] = "/tmp/sync-state-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  std::string path = statePath(std::string(folder) + "/Mirvane.bin");
+  std::string text = encodeState(sample());
+  std::ofstream(path) << text.substr(0, text.find("end\t"));
+  StateFile file = loadState(path);
+  EXPECT_TRUE(file.broken);
+  ASSERT_TRUE(file.state);
+  EXPECT_EQ(file.state->url, sample().url);
+  EXPECT_EQ(file.state->token, "");
+  EXPECT_TRUE(file.state->entries.empty());
+  std::ofstream(path) << "garbage";
+  file = loadState(path);
+  EXPECT_TRUE(file.broken);
+  EXPECT_FALSE(file.state);
+  std::remove(path.c_str());
+  EXPECT_FALSE(loadState(path).broken);
   rmdir(folder);
 }
 

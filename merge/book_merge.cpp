@@ -1,0 +1,83 @@
+#include "merge/book_merge.h"
+
+#include <optional>
+
+#include "merge/record_matching.h"
+
+namespace mirvane {
+namespace {
+
+using Matches = std::vector<std::optional<std::size_t>>;
+
+Matches matched(const std::vector<FieldTexts>& records, const std::vector<FieldTexts>& base) {
+  std::vector<const FieldTexts*> bases;
+  for (const FieldTexts& record : base) bases.push_back(&record);
+  return matchRecords(records, bases);
+}
+
+bool bothChanged(const FieldTexts& base, const FieldTexts& theirs, const FieldTexts& ours) {
+  for (std::size_t i = 0; i < kFieldCount; ++i)
+    if (theirs[i] != base[i] && ours[i] != base[i] && theirs[i] != ours[i]) return true;
+  return false;
+}
+
+class BookMerger {
+ public:
+  BookMerger(const std::vector<FieldTexts>& base, const std::vector<FieldTexts>& theirs,
+             const std::vector<FieldTexts>& ours, Prefer prefer)
+      : base_(base), theirs_(theirs), ours_(ours), prefer_(prefer),
+        theirsOf_(matched(theirs, base)), oursOf_(matched(ours, base)),
+        baseOfTheirs_(inverse(theirsOf_, theirs.size())), baseOfOurs_(inverse(oursOf_, ours.size())) {}
+
+  BookMerge run() {
+    for (std::size_t t = 0; t < theirs_.size(); ++t) takeTheirs(t);
+    for (std::size_t o = 0; o < ours_.size(); ++o) takeOurs(o);
+    return std::move(out_);
+  }
+
+ private:
+  static Matches inverse(const Matches& recordOf, std::size_t records) {
+    Matches baseOf(records);
+    for (std::size_t b = 0; b < recordOf.size(); ++b)
+      if (recordOf[b]) baseOf[*recordOf[b]] = b;
+    return baseOf;
+  }
+
+  void takeTheirs(std::size_t t) {
+    const FieldTexts& record = theirs_[t];
+    std::optional<std::size_t> b = baseOfTheirs_[t];
+    if (!b) return out_.book.push_back(record);
+    std::optional<std::size_t> o = oursOf_[*b];
+    if (!o) {
+      // Deleted by us: it stays only where they edited it.
+      if (record != base_[*b]) out_.book.push_back(record);
+      return;
+    }
+    const FieldTexts& mine = ours_[*o];
+    if (bothChanged(base_[*b], record, mine)) out_.bothChanged.push_back(mine[0]);
+    out_.book.push_back(mergeFields(base_[*b], mine, base_[*b], record, prefer_).ours);
+  }
+
+  // Our new contacts, and ours edited where they deleted it, after theirs.
+  void takeOurs(std::size_t o) {
+    std::optional<std::size_t> b = baseOfOurs_[o];
+    if (!b || (!theirsOf_[*b] && ours_[o] != base_[*b])) out_.book.push_back(ours_[o]);
+  }
+
+  const std::vector<FieldTexts>& base_;
+  const std::vector<FieldTexts>& theirs_;
+  const std::vector<FieldTexts>& ours_;
+  Prefer prefer_;
+  Matches theirsOf_, oursOf_;            // for each base record
+  Matches baseOfTheirs_, baseOfOurs_;    // for each record of each side
+  BookMerge out_;
+};
+
+}  // namespace
+
+BookMerge mergeBooks(const std::vector<FieldTexts>& base, const std::vector<FieldTexts>& theirs,
+                     const std::vector<FieldTexts>& ours, Prefer prefer) {
+  return BookMerger(base, theirs, ours, prefer).run();
+}
+
+}  // namespace mirvane

@@ -1,0 +1,71 @@
+#include "merge/record_matching.h"
+
+#include <array>
+
+namespace mirvane {
+namespace {
+
+// The fields that identify a renamed contact.
+constexpr std::array<Field, 3> kIdentifying = {Field::Mobile, Field::Tel, Field::E_mail};
+
+bool sameContact(const FieldTexts& record, const FieldTexts& base) { return record == base; }
+
+bool sameName(const FieldTexts& record, const FieldTexts& base) { return record[0] == base[0]; }
+
+bool renamed(const FieldTexts& record, const FieldTexts& base) {
+  for (Field field : kIdentifying) {
+    const std::string& value = record[static_cast<std::size_t>(field)];
+    if (!value.empty() && value == base[static_cast<std::size_t>(field)]) return true;
+  }
+  return false;
+}
+
+using Test = bool (*)(const FieldTexts&, const FieldTexts&);
+
+struct Matching {
+  const std::vector<FieldTexts>& records;
+  const std::vector<const FieldTexts*>& bases;
+  std::vector<std::optional<std::size_t>> recordOf;
+  std::vector<bool> taken;
+
+  bool open(std::size_t b) const { return bases[b] && !recordOf[b]; }
+
+  // Each free record takes the first free base that passes.
+  void pass(Test test) {
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      for (std::size_t b = 0; b < bases.size() && !taken[r]; ++b)
+        if (open(b) && test(records[r], *bases[b])) link(r, b);
+    }
+  }
+
+  // A rename counts only where one contact alone fits.
+  void renames() {
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      if (taken[r]) continue;
+      std::optional<std::size_t> only;
+      int fits = 0;
+      for (std::size_t b = 0; b < bases.size(); ++b)
+        if (open(b) && renamed(records[r], *bases[b])) ++fits, only = b;
+      if (fits == 1) link(r, *only);
+    }
+  }
+
+  void link(std::size_t r, std::size_t b) {
+    recordOf[b] = r;
+    taken[r] = true;
+  }
+};
+
+}  // namespace
+
+std::vector<std::optional<std::size_t>> matchRecords(const std::vector<FieldTexts>& records,
+                                                     const std::vector<const FieldTexts*>& bases) {
+  Matching m{records, bases, std::vector<std::optional<std::size_t>>(bases.size()),
+             std::vector<bool>(records.size())};
+  m.pass(sameContact);
+  m.pass(sameName);
+  m.renames();
+  return m.recordOf;
+}
+
+}  // namespace mirvane
