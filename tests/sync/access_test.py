@@ -34,6 +34,10 @@ class Radicale(servers.WithServer, unittest.TestCase):
             ("missing folder", lambda w: setattr(w, "book", "/nonexistent/dir/Mirvane.bin"), 2,
              "does not exist"),
             ("not a phone book", lambda w: w.write_bytes(b"short"), 2, "Mirvane.bin"),
+            ("random bytes of a book's size", lambda w: w.write_bytes(os.urandom(12832)), 2,
+             "not a Mirvane phone book"),
+            ("the password command fails", lambda w: os.remove(w.password_file), 3,
+             "the password command failed"),
         ]
         for what, change, status, words in cases:
             with self.subTest(what):

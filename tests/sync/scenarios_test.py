@@ -1,8 +1,11 @@
 """mirvane-sync against Radicale (with a login) and Xandikos on 127.0.0.1,
 as a table of scenarios; each runs in an address book of its own."""
 
+import base64
 import os
 import unittest
+
+import vobject
 
 import servers
 import world
@@ -114,6 +117,7 @@ def a_phones_edit_during_the_run_is_kept(t, w):
     r = w.sync()
     t.assertEqual(r.returncode, 0, r.stderr)
     t.assertEqual(w.relay.methods.count("PUT"), 2)  # refused with 412, then merged again
+    t.assertEqual(r.stdout.count("~ server  Анна Иванова (mobile)"), 1, r.stdout)
     t.assertIn(("Анна Иванова", "+7 999 0", "", "a@x.org", "", ""), w.read_book())
     in_step(t, w)
 
@@ -288,6 +292,115 @@ def later_runs_need_no_url_and_refuse_another(t, w):
     t.assertEqual(w.sync().returncode, 1)
 
 
+def current_card(w, name):
+    """The server's card of `name` as it stands now, and its UID."""
+    for text in w.cards.texts():
+        v = vobject.readOne(text)
+        if v.fn.value == name:
+            return text, v.uid.value
+    raise AssertionError(name + " is not on the server")
+
+
+def a_phones_edit_right_after_the_runs_write_is_kept(t, w):
+    synced_six(w)
+    edit_book(w, 0, ("Анна Иванова", "+7 999 0"))
+    seen = []
+
+    def phone_edits(method):  # the request after the run's write, whatever it asks
+        seen.append(method)
+        if seen[-2:-1] == ["PUT"]:
+            w.relay.before = None
+            text, uid = current_card(w, "Анна Иванова")
+            w.cards.put(uid, edited(text, "END:VCARD", "EMAIL:a@x.org\r\nEND:VCARD"))
+
+    w.relay.before = phone_edits
+    for _ in range(2):
+        r = w.sync()
+        t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn(("Анна Иванова", "+7 999 0", "", "a@x.org", "", ""), w.read_book())
+    in_step(t, w)
+
+
+def the_windows_save_during_the_run_is_kept(t, w):
+    synced_six(w)
+    records = edit_book(w, 0, ("Анна Иванова", "+7 999 0"))
+    window = records[:1] + [("Борис", "+7 222")] + records[2:] + [("Жанна", "+7 900 7")]
+
+    def window_saves(method):
+        if method == "PUT":
+            w.relay.before = None
+            w.write_book(window)
+
+    w.relay.before = window_saves
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("saved by another program during the run", r.stderr)
+    t.assertEqual(sorted(w.read_book()), sorted(tuple(x) + ("",) * (6 - len(x)) for x in window))
+    in_step(t, w)
+
+
+def two_runs_at_once_double_nothing(t, w):
+    synced_six(w)
+    w.write_book(w.read_book() + [("Жанна", "+7 900 7")])
+    runs = [w.start_sync() for _ in range(2)]
+    for run in runs:
+        out, err = run.communicate(timeout=120)
+        t.assertEqual(run.returncode, 0, err)
+    t.assertEqual([r[0] for r in w.read_book()].count("Жанна"), 1)
+    t.assertEqual([c[0] for c in w.cards.contacts()].count("Жанна"), 1)
+    in_step(t, w)
+
+
+def a_held_deletion_is_asked_for_until_settled(t, w):
+    cards = synced_six(w)
+    for name in ("Анна Иванова", "Борис", "Вера", "Глеб"):
+        w.cards.delete(uid_of(cards[name]))
+    for _ in range(2):
+        r = w.sync()
+        t.assertEqual(r.returncode, 4, r.stderr)
+        t.assertIn("--force-delete", r.stderr)
+        t.assertEqual(len(w.read_book()), 6)
+    r = w.sync("--force-delete")
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual([r[0] for r in w.read_book()], ["Дина", "Егор"])
+    in_step(t, w)
+
+
+def a_cut_state_doubles_nothing(t, w):
+    synced_six(w)
+    state = open(w.book + ".sync", "rb").read().split(b"\n")
+    for kept in (7 + 3 * 3, 7):  # three contacts whole; the settings alone
+        with t.subTest(kept=kept):
+            with open(w.book + ".sync", "wb") as f:
+                f.write(b"\n".join(state[:kept]) + b"\n")
+            r = w.sync(url=False, login=False)
+            t.assertEqual(r.returncode, 0, r.stderr)
+            t.assertIn("is not whole", r.stderr)
+            t.assertEqual(len(w.read_book()), 6)
+            t.assertEqual(len(w.cards.contacts()), 6)
+            in_step(t, w)
+
+
+
+def large_cards_come_in_batches(t, w):
+    photo = "PHOTO;ENCODING=b;TYPE=JPEG:" + base64.b64encode(os.urandom(360_000)).decode()
+    for i in range(140):  # 70 MB of cards, past what one reply may hold
+        w.cards.put("p%03d" % i, card("Photo %03d" % i, "+7 %03d" % i, extra=photo))
+    w.cards.put("huge", card("Huge", "+7 999", extra=photo * 14))  # one card of 5 MB
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("41 contacts stay on the server only", r.stdout)
+    # The state holds what the merge needs, no photo.
+    t.assertLess(os.path.getsize(w.book + ".sync"), 141 * 600)
+    edit_book(w, 0, ("Huge", "+7 000"))
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    text, _ = current_card(w, "Huge")
+    t.assertIn("+7 000", text)
+    t.assertIn(photo[-100:], text.replace("\r\n ", ""))
+
+
+
 SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
              second_run_changes_nothing, edit_on_each_side, a_phones_edit_during_the_run_is_kept,
              different_fields_on_both_sides, conflict_then_prefer,
@@ -295,7 +408,10 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sy
              over_a_hundred_cards, rich_card_keeps_everything, rename_in_book,
              dry_run_changes_nothing, an_invalid_token_lists_everything,
              a_server_without_sync_reports_is_listed_in_full,
-             later_runs_need_no_url_and_refuse_another]
+             later_runs_need_no_url_and_refuse_another,
+             a_phones_edit_right_after_the_runs_write_is_kept,
+             the_windows_save_during_the_run_is_kept, two_runs_at_once_double_nothing,
+             a_held_deletion_is_asked_for_until_settled, a_cut_state_doubles_nothing]
 
 
 class Scenarios(servers.WithServer):
@@ -315,6 +431,15 @@ class RadicaleScenarios(Scenarios, unittest.TestCase):
 
 class XandikosScenarios(Scenarios, unittest.TestCase):
     make_server = servers.Xandikos
+
+    # The batches are the client's own; one server shows them, and Xandikos
+    # takes 70 MB of cards in a fraction of the others' time.
+    def test_large_cards_come_in_batches(self):
+        w = World(self.server, relay=True)
+        try:
+            large_cards_come_in_batches(self, w)
+        finally:
+            w.close()
 
 
 if __name__ == "__main__":
