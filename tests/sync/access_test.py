@@ -38,6 +38,8 @@ class Radicale(servers.WithServer, unittest.TestCase):
              "not a Mirvane phone book"),
             ("the password command fails", lambda w: os.remove(w.password_file), 3,
              "the password command failed"),
+            ("the state cannot be written", lambda w: os.mkdir(w.book + ".sync"), 2,
+             "Mirvane.bin.sync: File access denied"),
         ]
         for what, change, status, words in cases:
             with self.subTest(what):

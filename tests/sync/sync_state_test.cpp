@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
+#include "storage/whole_file.h"
+#include "tests/storage/faulty_env.h"
 #include "tests/sync/sync_fixture.h"
 
 namespace mirvane::sync::test {
@@ -87,6 +92,29 @@ TEST(SyncState, ACutFileKeepsOnlyItsSettings) {
   EXPECT_FALSE(file.state);
   std::remove(path.c_str());
   EXPECT_FALSE(loadState(path).broken);
+  rmdir(folder);
+}
+
+// Whatever call of the read fails, the run gets no part of a state; and a
+// file past the size any state could have is not read at all.
+TEST(SyncState, AFailedOrOversizedReadGivesNothing) {
+  char folder[] = "/tmp/sync-state-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  std::string path = statePath(std::string(folder) + "/Mirvane.bin");
+  saveState(sample(), path);
+  FaultyEnv clean;
+  ASSERT_TRUE(loadState(path, clean).state);
+  for (int n = 1; n <= static_cast<int>(clean.calls().size()); ++n) {
+    FaultyEnv env(n, EIO);
+    StateFile file = loadState(path, env);
+    EXPECT_TRUE(file.broken) << clean.calls()[n - 1];
+    EXPECT_FALSE(file.state) << clean.calls()[n - 1];
+  }
+  ASSERT_EQ(truncate(path.c_str(), kWholeFileLimit + 1), 0);
+  FaultyEnv env;
+  EXPECT_TRUE(loadState(path, env).broken);
+  EXPECT_EQ(std::count(env.calls().begin(), env.calls().end(), "read"), 0);
+  std::remove(path.c_str());
   rmdir(folder);
 }
 
