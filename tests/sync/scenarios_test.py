@@ -1,12 +1,12 @@
-"""mirvane-sync against Radicale (with a login) and Xandikos on 127.0.0.1,
-as a table of scenarios; each runs in an address book of its own."""
+"""mirvane-sync against Radicale and DAViCal (with a login) and Xandikos on
+127.0.0.1, as a table of scenarios; each runs in an address book of its own."""
 
 import os
 import unittest
 
 import servers
 import world
-from servers import card
+from servers import card, uid_of
 from world import World
 
 SIX = [("Анна Иванова", "+7 900 1"), ("Борис", "+7 900 2"), ("Вера", "+7 900 3"),
@@ -17,11 +17,7 @@ def synced_six(w):
     """Six contacts in the book and on the server, in step."""
     w.write_book(SIX)
     assert w.sync().returncode == 0
-    return {c.split("FN:")[1].split("\r\n")[0]: c for c in w.cards.texts()}
-
-
-def uid_of(text):
-    return text.split("UID:")[1].split("\r\n")[0]
+    return w.cards.by_name()
 
 
 def edited(text, old, new):
@@ -315,6 +311,10 @@ class RadicaleScenarios(Scenarios, unittest.TestCase):
 
 class XandikosScenarios(Scenarios, unittest.TestCase):
     make_server = servers.Xandikos
+
+
+class DAViCalScenarios(Scenarios, unittest.TestCase):
+    make_server = servers.DAViCal
 
 
 if __name__ == "__main__":
