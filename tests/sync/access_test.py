@@ -99,6 +99,23 @@ class Access(servers.WithServer):
             collection = [line for line in f if line.startswith("collection")][0]
         self.assertIn(first.split(":%d" % self.server.port)[1], collection)
 
+    def test_a_password_in_cyrillic_logs_in(self):
+        w = World(self.server.login_as("vera"))
+        w.cards.put("a", card("Анна", "1"))
+        r = w.sync()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(w.read_book()), 1)
+
+    def test_a_calendar_is_no_address_book(self):
+        w = World(self.server)
+        w.url = self.server.calendar()
+        w.write_book([("Анна", "1")])
+        r = w.sync()
+        self.assertEqual(r.returncode, 3, r.stderr)
+        self.assertIn(w.url, r.stderr)
+        self.assertFalse(os.path.exists(w.book + ".sync"))
+        self.assertEqual(servers.Cards(self.server, w.url).etags(), {})
+
 
 class RadicaleAccess(Access, unittest.TestCase):
     make_server = servers.Radicale

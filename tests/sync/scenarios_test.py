@@ -114,6 +114,28 @@ def a_phones_edit_during_the_run_is_kept(t, w):
     in_step(t, w)
 
 
+def a_phones_edit_right_after_the_runs_write_is_kept(t, w):
+    synced_six(w)
+    edit_book(w, 0, ("Анна Иванова", "+7 999 0"))
+
+    def phone_edits(*_):
+        w.relay.before = None
+        anna = w.cards.by_name()["Анна Иванова"]
+        edit_card(w, anna, "END:VCARD", "EMAIL:a@x.org\r\nEND:VCARD")
+
+    # At the run's next request, once its write has been answered.
+    w.relay.before = lambda method: w.relay.methods[-2:-1] == ["PUT"] and phone_edits()
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    if w.relay.before:  # the run asked nothing after its write
+        phone_edits()
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("~ book    Анна Иванова (e-mail)", r.stdout)
+    t.assertIn(("Анна Иванова", "+7 999 0", "", "a@x.org", "", ""), w.read_book())
+    in_step(t, w)
+
+
 def different_fields_on_both_sides(t, w):
     cards = synced_six(w)
     edit_book(w, 2, ("Вера", "+7 999 3"))
@@ -286,6 +308,7 @@ def later_runs_need_no_url_and_refuse_another(t, w):
 
 SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
              second_run_changes_nothing, edit_on_each_side, a_phones_edit_during_the_run_is_kept,
+             a_phones_edit_right_after_the_runs_write_is_kept,
              different_fields_on_both_sides, conflict_then_prefer,
              delete_on_each_side, edit_beats_delete, deletion_guard, lost_state,
              over_a_hundred_cards, rich_card_keeps_everything, rename_in_book,
