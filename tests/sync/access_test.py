@@ -2,7 +2,6 @@
 certificates, a server that is down or misbehaves, finding the address book
 from the server's address, and what is refused before anything is sent."""
 
-import copy
 import fcntl
 import functools
 import http.server
@@ -19,8 +18,8 @@ from servers import card
 from world import World
 
 
-class Radicale(servers.WithServer, unittest.TestCase):
-    make_server = servers.Radicale
+class Access(servers.WithServer):
+    """On a server with logins."""
 
     def test_what_stops_a_run(self):
         cases = [
@@ -62,8 +61,9 @@ class Radicale(servers.WithServer, unittest.TestCase):
 
     def test_no_terminal_and_no_password_command(self):
         w = World(self.server)
-        r = subprocess.run([world.TOOL, "--user", "anna", w.book, w.url], capture_output=True,
-                           text=True, stdin=subprocess.DEVNULL, start_new_session=True, timeout=60)
+        r = subprocess.run([world.TOOL, "--user", self.server.user, w.book, w.url],
+                           capture_output=True, text=True, stdin=subprocess.DEVNULL,
+                           start_new_session=True, timeout=60)
         self.assertEqual(r.returncode, 3)
         self.assertIn("--password-command", r.stderr)
         self.assertFalse(os.path.exists(w.book + ".sync"))
@@ -73,14 +73,14 @@ class Radicale(servers.WithServer, unittest.TestCase):
         w.cards.put("a", card("Анна", "1"))
         master, slave = os.openpty()
         process = subprocess.Popen(
-            [world.TOOL, "--user", "anna", w.book, w.url], stdin=slave, stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE, start_new_session=True,
+            [world.TOOL, "--user", self.server.user, w.book, w.url], stdin=slave,
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True,
             preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         os.close(slave)
         shown = b""
         while b": " not in shown:
             shown += os.read(master, 100)
-        self.assertEqual(shown, b"Password for anna: ")
+        self.assertEqual(shown, b"Password for %s: " % self.server.user.encode())
         os.write(master, self.server.password.encode() + b"\n")
         out, err = process.communicate(timeout=60)
         shown += os.read(master, 100)
@@ -92,8 +92,7 @@ class Radicale(servers.WithServer, unittest.TestCase):
             self.assertNotIn(self.server.password.encode(), f.read())
 
     def test_the_address_book_is_found_from_the_server_address(self):
-        boris = copy.copy(self.server)  # an account of its own, with two address books
-        boris.user, boris.password, boris.home = "boris", "Secret 2", "/boris/"
+        boris = self.server.login_as("boris")  # an account of its own, with two address books
         w, other = World(boris), World(boris)
         w.cards.put("a", card("Анна", "1"))
         other.cards.put("a", card("Анна", "1"))
@@ -105,6 +104,31 @@ class Radicale(servers.WithServer, unittest.TestCase):
         with open(w.book + ".sync", encoding="utf-8") as f:
             collection = [line for line in f if line.startswith("collection")][0]
         self.assertIn(first.split(":%d" % self.server.port)[1], collection)
+
+    def test_a_password_in_cyrillic_logs_in(self):
+        w = World(self.server.login_as("vera"))
+        w.cards.put("a", card("Анна", "1"))
+        r = w.sync()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(w.read_book()), 1)
+
+    def test_a_calendar_is_no_address_book(self):
+        w = World(self.server)
+        w.url = self.server.calendar()
+        w.write_book([("Анна", "1")])
+        r = w.sync()
+        self.assertEqual(r.returncode, 3, r.stderr)
+        self.assertIn(w.url, r.stderr)
+        self.assertFalse(os.path.exists(w.book + ".sync"))
+        self.assertEqual(servers.Cards(self.server, w.url).etags(), {})
+
+
+class RadicaleAccess(Access, unittest.TestCase):
+    make_server = servers.Radicale
+
+
+class DAViCalAccess(Access, unittest.TestCase):
+    make_server = servers.DAViCal
 
 
 class Misbehaving(http.server.BaseHTTPRequestHandler):

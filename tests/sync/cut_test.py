@@ -6,7 +6,7 @@ import unittest
 
 import servers
 import world
-from servers import card
+from servers import card, uid_of
 from world import World
 
 SIX = [("Анна", "+7 1"), ("Борис", "+7 2"), ("Вера", "+7 3"), ("Глеб", "+7 4"),
@@ -27,10 +27,9 @@ def mixed_sync(w):
     assert w.sync().returncode == 0
     records = w.read_book()
     w.write_book([("Анна", "+7 10")] + records[2:] + [("Жанна", "+7 7")])
-    texts = {t.split("FN:")[1].split("\r\n")[0]: t for t in w.cards.texts()}
-    uid = {name: text.split("UID:")[1].split("\r\n")[0] for name, text in texts.items()}
-    w.cards.put(uid["Вера"], texts["Вера"].replace("+7 3", "+7 30"))
-    w.cards.delete(uid["Глеб"])
+    texts = w.cards.by_name()
+    w.cards.put(uid_of(texts["Вера"]), texts["Вера"].replace("+7 3", "+7 30"))
+    w.cards.delete(uid_of(texts["Глеб"]))
     w.cards.put("zoya", card("Зоя", "+7 8"))
     return [("Анна", "+7 10"), ("Вера", "+7 30"), ("Дина", "+7 5"), ("Егор", "+7 6"),
             ("Жанна", "+7 7"), ("Зоя", "+7 8")]
@@ -74,6 +73,10 @@ class RadicaleCutRuns(CutRuns, unittest.TestCase):
 
 class XandikosCutRuns(CutRuns, unittest.TestCase):
     make_server = servers.Xandikos
+
+
+class DAViCalCutRuns(CutRuns, unittest.TestCase):
+    make_server = servers.DAViCal
 
 
 if __name__ == "__main__":

@@ -1,15 +1,13 @@
-"""mirvane-sync against Radicale (with a login) and Xandikos on 127.0.0.1,
-as a table of scenarios; each runs in an address book of its own."""
+"""mirvane-sync against Radicale and DAViCal (with a login) and Xandikos on
+127.0.0.1, as a table of scenarios; each runs in an address book of its own."""
 
 import base64
 import os
 import unittest
 
-import vobject
-
 import servers
 import world
-from servers import card
+from servers import card, uid_of
 from world import World
 
 SIX = [("Анна Иванова", "+7 900 1"), ("Борис", "+7 900 2"), ("Вера", "+7 900 3"),
@@ -20,11 +18,7 @@ def synced_six(w):
     """Six contacts in the book and on the server, in step."""
     w.write_book(SIX)
     assert w.sync().returncode == 0
-    return {c.split("FN:")[1].split("\r\n")[0]: c for c in w.cards.texts()}
-
-
-def uid_of(text):
-    return text.split("UID:")[1].split("\r\n")[0]
+    return w.cards.by_name()
 
 
 def edited(text, old, new):
@@ -118,6 +112,28 @@ def a_phones_edit_during_the_run_is_kept(t, w):
     t.assertEqual(r.returncode, 0, r.stderr)
     t.assertEqual(w.relay.methods.count("PUT"), 2)  # refused with 412, then merged again
     t.assertEqual(r.stdout.count("~ server  Анна Иванова (mobile)"), 1, r.stdout)
+    t.assertIn(("Анна Иванова", "+7 999 0", "", "a@x.org", "", ""), w.read_book())
+    in_step(t, w)
+
+
+def a_phones_edit_right_after_the_runs_write_is_kept(t, w):
+    synced_six(w)
+    edit_book(w, 0, ("Анна Иванова", "+7 999 0"))
+
+    def phone_edits(*_):
+        w.relay.before = None
+        anna = w.cards.by_name()["Анна Иванова"]
+        edit_card(w, anna, "END:VCARD", "EMAIL:a@x.org\r\nEND:VCARD")
+
+    # At the run's next request, once its write has been answered.
+    w.relay.before = lambda method: w.relay.methods[-2:-1] == ["PUT"] and phone_edits()
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    if w.relay.before:  # the run asked nothing after its write
+        phone_edits()
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("~ book    Анна Иванова (e-mail)", r.stdout)
     t.assertIn(("Анна Иванова", "+7 999 0", "", "a@x.org", "", ""), w.read_book())
     in_step(t, w)
 
@@ -292,35 +308,6 @@ def later_runs_need_no_url_and_refuse_another(t, w):
     t.assertEqual(w.sync().returncode, 1)
 
 
-def current_card(w, name):
-    """The server's card of `name` as it stands now, and its UID."""
-    for text in w.cards.texts():
-        v = vobject.readOne(text)
-        if v.fn.value == name:
-            return text, v.uid.value
-    raise AssertionError(name + " is not on the server")
-
-
-def a_phones_edit_right_after_the_runs_write_is_kept(t, w):
-    synced_six(w)
-    edit_book(w, 0, ("Анна Иванова", "+7 999 0"))
-    seen = []
-
-    def phone_edits(method):  # the request after the run's write, whatever it asks
-        seen.append(method)
-        if seen[-2:-1] == ["PUT"]:
-            w.relay.before = None
-            text, uid = current_card(w, "Анна Иванова")
-            w.cards.put(uid, edited(text, "END:VCARD", "EMAIL:a@x.org\r\nEND:VCARD"))
-
-    w.relay.before = phone_edits
-    for _ in range(2):
-        r = w.sync()
-        t.assertEqual(r.returncode, 0, r.stderr)
-    t.assertIn(("Анна Иванова", "+7 999 0", "", "a@x.org", "", ""), w.read_book())
-    in_step(t, w)
-
-
 def the_windows_save_during_the_run_is_kept(t, w):
     synced_six(w)
     records = edit_book(w, 0, ("Анна Иванова", "+7 999 0"))
@@ -395,21 +382,20 @@ def large_cards_come_in_batches(t, w):
     edit_book(w, 0, ("Huge", "+7 000"))
     r = w.sync()
     t.assertEqual(r.returncode, 0, r.stderr)
-    text, _ = current_card(w, "Huge")
+    text = w.cards.by_name()["Huge"]
     t.assertIn("+7 000", text)
     t.assertIn(photo[-100:], text.replace("\r\n ", ""))
 
 
-
 SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
              second_run_changes_nothing, edit_on_each_side, a_phones_edit_during_the_run_is_kept,
+             a_phones_edit_right_after_the_runs_write_is_kept,
              different_fields_on_both_sides, conflict_then_prefer,
              delete_on_each_side, edit_beats_delete, deletion_guard, lost_state,
              over_a_hundred_cards, rich_card_keeps_everything, rename_in_book,
              dry_run_changes_nothing, an_invalid_token_lists_everything,
              a_server_without_sync_reports_is_listed_in_full,
              later_runs_need_no_url_and_refuse_another,
-             a_phones_edit_right_after_the_runs_write_is_kept,
              the_windows_save_during_the_run_is_kept, two_runs_at_once_double_nothing,
              a_held_deletion_is_asked_for_until_settled, a_cut_state_doubles_nothing]
 
@@ -440,6 +426,10 @@ class XandikosScenarios(Scenarios, unittest.TestCase):
             large_cards_come_in_batches(self, w)
         finally:
             w.close()
+
+
+class DAViCalScenarios(Scenarios, unittest.TestCase):
+    make_server = servers.DAViCal
 
 
 if __name__ == "__main__":

@@ -40,7 +40,7 @@ class World:
 
     def set_password(self, password):
         with open(os.open(self.password_file, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600),
-                  "w") as f:
+                  "w", encoding="utf-8") as f:
             f.write(password + "\n")
 
     def command(self, *args, url=True, login=True):
