@@ -35,6 +35,11 @@ QByteArray xmlEscaped(const std::string& text) {
   return QString::fromStdString(text).toHtmlEscaped().toUtf8();
 }
 
+// The reply's body as it is, not copied: a batch of cards may be large.
+std::string_view bodyOf(const HttpReply& reply) {
+  return {reply.body.constData(), static_cast<std::size_t>(reply.body.size())};
+}
+
 std::string shown(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo).toStdString(); }
 
 Multistatus propfind(HttpClient& http, const QUrl& url, const QByteArray& query, const char* depth) {
@@ -43,7 +48,7 @@ Multistatus propfind(HttpClient& http, const QUrl& url, const QByteArray& query,
   if (reply.status != 207)
     throw ServerError(shown(url) + " is not an address book (PROPFIND: " +
                       std::to_string(reply.status) + ")");
-  return readMultistatus(reply.body.toStdString());
+  return readMultistatus(bodyOf(reply));
 }
 
 // Where the hrefs of a reply point; an empty href stays where it was.
@@ -82,7 +87,7 @@ Hints hintsAt(HttpClient& http, const QUrl& url) {
       http.send("PROPFIND", url, kPrincipalQuery, {{"Depth", "0"}, {"Content-Type", kXmlType}});
   hints.missing = reply.status == 404;
   if (reply.status != 207) return hints;
-  for (const DavResponse& r : readMultistatus(reply.body.toStdString()).responses) {
+  for (const DavResponse& r : readMultistatus(bodyOf(reply)).responses) {
     hints.addressBook = hints.addressBook || r.addressBook;
     hints.calendar = hints.calendar || r.calendar;
     hints.collection = hints.collection || (r.collection && !r.isPrincipal && !r.addressBook);
@@ -159,7 +164,7 @@ Listing AddressBook::report(const std::string& token, int& status) {
   status = reply.status;
   Listing listing;
   if (status != 207) return listing;
-  Multistatus m = readMultistatus(reply.body.toStdString());
+  Multistatus m = readMultistatus(bodyOf(reply));
   listing.complete = token.empty();
   listing.token = m.syncToken;
   for (const DavResponse& r : m.responses) {
@@ -214,8 +219,8 @@ void AddressBook::fetchBatch(std::vector<std::string>::const_iterator first,
   if (reply.status != 207)
     throw ServerError("the server would not give its cards (addressbook-multiget: " +
                       std::to_string(reply.status) + ")");
-  Multistatus m = readMultistatus(reply.body.toStdString());
-  reply.body.clear();
+  Multistatus m = readMultistatus(bodyOf(reply));
+  reply.body = {};
   for (DavResponse& r : m.responses)
     if (r.status != 404 && !r.addressData.empty())
       take({pathOf(at(r.href)), r.etag, withCrLf(r.addressData)});
