@@ -12,7 +12,15 @@
 
 namespace mirvane {
 
-using FieldTexts = std::array<std::string, kFieldCount>;
+// A contact's six texts in the order of the fields, each also found by its
+// field.
+struct FieldTexts : std::array<std::string, kFieldCount> {
+  using std::array<std::string, kFieldCount>::operator[];
+  std::string& operator[](Field field) { return (*this)[static_cast<std::size_t>(field)]; }
+  const std::string& operator[](Field field) const {
+    return (*this)[static_cast<std::size_t>(field)];
+  }
+};
 
 // A number whose type names no field of its own (work, main, voice, a
 // label of the user's, none at all). It takes the first empty of Mobile

@@ -16,8 +16,8 @@ Matches matched(const std::vector<FieldTexts>& records, const std::vector<FieldT
 }
 
 bool bothChanged(const FieldTexts& base, const FieldTexts& theirs, const FieldTexts& ours) {
-  for (std::size_t i = 0; i < kFieldCount; ++i)
-    if (theirs[i] != base[i] && ours[i] != base[i] && theirs[i] != ours[i]) return true;
+  for (Field f : kFields)
+    if (theirs[f] != base[f] && ours[f] != base[f] && theirs[f] != ours[f]) return true;
   return false;
 }
 
@@ -54,7 +54,7 @@ class BookMerger {
       return;
     }
     const FieldTexts& mine = ours_[*o];
-    if (bothChanged(base_[*b], record, mine)) out_.bothChanged.push_back(mine[0]);
+    if (bothChanged(base_[*b], record, mine)) out_.bothChanged.push_back(mine[Field::Name]);
     out_.book.push_back(mergeFields(base_[*b], mine, base_[*b], record, prefer_).ours);
   }
 

@@ -5,19 +5,18 @@ namespace mirvane {
 FieldMerge mergeFields(const FieldTexts& oursBase, const FieldTexts& ours,
                        const FieldTexts& theirsBase, const FieldTexts& theirs, Prefer prefer) {
   FieldMerge m{ours, theirs, {}, {}, {}};
-  for (Field field : kFields) {
-    auto i = static_cast<std::size_t>(field);
-    bool oursChanged = ours[i] != oursBase[i];
-    bool theirsChanged = theirs[i] != theirsBase[i];
-    if (ours[i] == theirs[i] || (!oursChanged && !theirsChanged)) continue;
+  for (Field f : kFields) {
+    bool oursChanged = ours[f] != oursBase[f];
+    bool theirsChanged = theirs[f] != theirsBase[f];
+    if (ours[f] == theirs[f] || (!oursChanged && !theirsChanged)) continue;
     if (oursChanged && (!theirsChanged || prefer == Prefer::Ours)) {
-      m.theirs[i] = ours[i];
-      m.toTheirs.push_back(field);
+      m.theirs[f] = ours[f];
+      m.toTheirs.push_back(f);
     } else if (theirsChanged && (!oursChanged || prefer == Prefer::Theirs)) {
-      m.ours[i] = theirs[i];
-      m.toOurs.push_back(field);
+      m.ours[f] = theirs[f];
+      m.toOurs.push_back(f);
     } else {
-      m.conflicts.push_back(field);
+      m.conflicts.push_back(f);
     }
   }
   return m;

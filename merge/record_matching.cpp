@@ -10,12 +10,13 @@ constexpr std::array<Field, 3> kIdentifying = {Field::Mobile, Field::Tel, Field:
 
 bool sameContact(const FieldTexts& record, const FieldTexts& base) { return record == base; }
 
-bool sameName(const FieldTexts& record, const FieldTexts& base) { return record[0] == base[0]; }
+bool sameName(const FieldTexts& record, const FieldTexts& base) {
+  return record[Field::Name] == base[Field::Name];
+}
 
 bool renamed(const FieldTexts& record, const FieldTexts& base) {
   for (Field field : kIdentifying) {
-    const std::string& value = record[static_cast<std::size_t>(field)];
-    if (!value.empty() && value == base[static_cast<std::size_t>(field)]) return true;
+    if (!record[field].empty() && record[field] == base[field]) return true;
   }
   return false;
 }

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "sync/card_fields.h"
+
 namespace mirvane::sync {
 namespace {
 
@@ -30,8 +32,20 @@ void printSummary(const MergeResult& result, const Tally& tally, bool dryRun, st
   out << ".";
   if (result.serverOnly > 0)
     out << " " << result.serverOnly << " contacts stay on the server only: the book is full.";
-  if (!result.held.empty()) out << " Stopped to ask: " << result.held.size() << " held back.";
+  std::size_t held = result.conflicts.size() + (result.heldDeletions ? 1 : 0);
+  if (held > 0) out << " Stopped to ask: " << held << " held back.";
   out << '\n';
+}
+
+void printHeld(const MergeResult& result, const char* prefix, std::ostream& err) {
+  for (const Conflict& c : result.conflicts)
+    err << prefix << contactLabel(c.name, 0) << ": " << fieldLabel(c.field)
+        << " differs on both sides (" << quotedText(c.book) << " in the book, "
+        << quotedText(c.server) << " on the server); --prefer book or --prefer server settles it\n";
+  if (const auto& d = result.heldDeletions)
+    err << prefix << "the run would delete " << d->book << " of " << d->bookTotal
+        << " contacts in the book and " << d->server << " of " << d->serverTotal
+        << " on the server; nothing was deleted: --force-delete deletes them\n";
 }
 
 }  // namespace mirvane::sync

@@ -20,4 +20,8 @@ void printChanges(const MergeResult& result, bool dryRun, Tally& tally, std::ost
 
 void printSummary(const MergeResult& result, const Tally& tally, bool dryRun, std::ostream& out);
 
+// What the run left for the user, a line each, starting with `prefix`,
+// with the option that settles it.
+void printHeld(const MergeResult& result, const char* prefix, std::ostream& err);
+
 }  // namespace mirvane::sync

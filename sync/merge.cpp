@@ -70,7 +70,8 @@ class Planner {
     for (const ServerCard& card : in_.server)
       if (!linked.count(card.href)) unlinked.push_back(&card);
     for (std::size_t r = 0; r < in_.book.size(); ++r)
-      if (!recordTaken[r]) pairs_.push_back({nullptr, r, takeByName(unlinked, in_.book[r][0])});
+      if (!recordTaken[r])
+        pairs_.push_back({nullptr, r, takeByName(unlinked, in_.book[r][Field::Name])});
     for (const ServerCard* card : unlinked) {
       if (card && card->fields) newCards_.push_back(card);
       if (card && !card->fields) unreadable(*card, "it is not taken into the book");
@@ -81,7 +82,8 @@ class Planner {
   static const ServerCard* takeByName(std::vector<const ServerCard*>& cards,
                                       const std::string& name) {
     for (const ServerCard*& card : cards) {
-      if (card && card->fields && (*card->fields)[0] == name) return std::exchange(card, nullptr);
+      if (card && card->fields && (*card->fields)[Field::Name] == name)
+        return std::exchange(card, nullptr);
     }
     return nullptr;
   }
@@ -102,7 +104,7 @@ class Planner {
     if (!m.conflicts.empty()) return holdConflict(p, m);
     if (!m.toOurs.empty()) {
       book_[*p.record] = m.ours;
-      change('~', Side::Book, m.ours[0], fieldList(m.toOurs));
+      change('~', Side::Book, m.ours[Field::Name], fieldList(m.toOurs));
       note(*p.card);
     }
     Entry after = entryFor(p, m.ours);
@@ -112,8 +114,13 @@ class Planner {
     after.server = cardFields(card).value_or(m.theirs);
     after.etag.clear();
     Entry before = p.entry ? *p.entry : serverOnly(*p.card);
-    write({Write::Update, p.card->href, p.card->etag, card,
-           {'~', Side::Server, m.ours[0], fieldList(m.toTheirs)}, after, before});
+    write({.kind = Write::Update,
+           .href = p.card->href,
+           .etag = p.card->etag,
+           .card = card,
+           .line = {'~', Side::Server, m.ours[Field::Name], fieldList(m.toTheirs)},
+           .after = after,
+           .before = before});
   }
 
   // A card that cannot be read changes nothing: its contact stays in the
@@ -131,17 +138,16 @@ class Planner {
   }
 
   Entry entryFor(const Pair& p, const FieldTexts& book) const {
-    return {p.card->href, p.card->etag, uidOf(p), true, book, *p.card->fields};
+    return {.href = p.card->href,
+            .etag = p.card->etag,
+            .uid = p.entry ? p.entry->uid : p.card->uid,
+            .book = book,
+            .server = *p.card->fields};
   }
 
   void holdConflict(const Pair& p, const FieldMerge& m) {
-    for (Field field : m.conflicts) {
-      auto i = static_cast<std::size_t>(field);
-      out_.held.push_back(contactLabel(in_.book[*p.record][0], 0) + ": " +
-                          std::string(fieldLabel(field)) + " differs on both sides (" +
-                          quotedText(m.ours[i]) + " in the book, " + quotedText(m.theirs[i]) +
-                          " on the server); --prefer book or --prefer server settles it");
-    }
+    for (Field field : m.conflicts)
+      out_.conflicts.push_back({m.ours[Field::Name], field, m.ours[field], m.theirs[field]});
     if (p.entry) keep(p);
   }
 
@@ -154,11 +160,12 @@ class Planner {
   }
 
   static Entry serverOnly(const ServerCard& card) {
-    return {card.href, card.etag, card.uid, false, *card.fields, *card.fields};
-  }
-
-  static std::string uidOf(const Pair& p) {
-    return p.entry ? p.entry->uid : p.card->uid;
+    return {.href = card.href,
+            .etag = card.etag,
+            .uid = card.uid,
+            .inBook = false,
+            .book = *card.fields,
+            .server = *card.fields};
   }
 
   // The state knows every card, so that a run listing only the changes
@@ -177,18 +184,18 @@ class Planner {
   void goneFromServer(const Pair& p) {
     const FieldTexts& book = in_.book[*p.record];
     if (book == p.entry->book) return bookDeletes_.push_back(p);
-    std::vector<Field> changed;
-    for (Field field : kFields)
-      if (book[static_cast<std::size_t>(field)] != p.entry->server[static_cast<std::size_t>(field)])
-        changed.push_back(field);
     // The state keeps no card to patch: the contact goes back as the book has it.
     std::string card = newCard(book, p.entry->uid);
     Entry after = *p.entry;
     after.server = cardFields(card).value_or(book);
     after.book = book;
     after.etag.clear();
-    refills_.push_back(
-        {Write::Create, p.entry->href, "", card, {'+', Side::Server, book[0], ""}, after, *p.entry});
+    refills_.push_back({.kind = Write::Create,
+                        .href = p.entry->href,
+                        .card = card,
+                        .line = {'+', Side::Server, book[Field::Name], ""},
+                        .after = after,
+                        .before = *p.entry});
   }
 
   void goneFromBook(const Pair& p) {
@@ -200,9 +207,15 @@ class Planner {
     const FieldTexts& book = in_.book[*p.record];
     std::string uid = newUid_();
     std::string card = newCard(book, uid);
-    Entry after{in_.collectionPath + uid + ".vcf", "", uid, true, book,
-                cardFields(card).value_or(book)};
-    write({Write::Create, after.href, "", card, {'+', Side::Server, book[0], ""}, after, {}});
+    Entry after{.href = in_.collectionPath + uid + ".vcf",
+                .uid = uid,
+                .book = book,
+                .server = cardFields(card).value_or(book)};
+    write({.kind = Write::Create,
+           .href = after.href,
+           .card = card,
+           .line = {'+', Side::Server, book[Field::Name], ""},
+           .after = after});
   }
 
   void settleDeletions() {
@@ -211,22 +224,24 @@ class Planner {
     if (guard && !in_.forceDelete) return holdDeletions();
     for (const Pair& p : bookDeletes_) {
       book_[*p.record].reset();
-      change('-', Side::Book, p.entry->book[0], "");
+      change('-', Side::Book, p.entry->book[Field::Name], "");
     }
     for (const Pair& p : serverDeletes_)
-      write({Write::Remove, p.card->href, p.card->etag, "",
-             {'-', Side::Server, p.entry->book[0], ""}, std::nullopt, *p.entry});
+      write({.kind = Write::Remove,
+             .href = p.card->href,
+             .etag = p.card->etag,
+             .line = {'-', Side::Server, p.entry->book[Field::Name], ""},
+             .before = *p.entry});
     for (Write& w : refills_) write(std::move(w));
   }
 
   // Nothing is deleted, and nothing deleted comes back: the state keeps
   // each such contact as it was, so the next run asks again.
   void holdDeletions() {
-    out_.held.push_back("the run would delete " + std::to_string(bookDeletes_.size()) + " of " +
-                        std::to_string(in_.book.size()) + " contacts in the book and " +
-                        std::to_string(serverDeletes_.size()) + " of " +
-                        std::to_string(in_.server.size()) +
-                        " on the server; nothing was deleted: --force-delete deletes them");
+    out_.heldDeletions = HeldDeletions{.book = bookDeletes_.size(),
+                                       .bookTotal = in_.book.size(),
+                                       .server = serverDeletes_.size(),
+                                       .serverTotal = in_.server.size()};
     for (const auto* list : {&bookDeletes_, &serverDeletes_, &comingBack_})
       for (const Pair& p : *list) keep(p);
     for (const Write& w : refills_) out_.entries.push_back(*w.before);
@@ -243,12 +258,15 @@ class Planner {
   void placeNewCards() {
     std::stable_sort(newCards_.begin(), newCards_.end(),
                      [](const ServerCard* a, const ServerCard* b) {
-                       return std::tie((*a->fields)[0], a->href) <
-                              std::tie((*b->fields)[0], b->href);
+                       return std::tie((*a->fields)[Field::Name], a->href) <
+                              std::tie((*b->fields)[Field::Name], b->href);
                      });
     for (const ServerCard* card : newCards_) {
-      Entry entry{card->href, card->etag, card->uid, true, *card->fields,
-                  *card->fields};
+      Entry entry{.href = card->href,
+                  .etag = card->etag,
+                  .uid = card->uid,
+                  .book = *card->fields,
+                  .server = *card->fields};
       if (!addToBook(entry, *card)) entry.inBook = false;
       out_.entries.push_back(entry);
     }
@@ -257,13 +275,13 @@ class Planner {
   // False when the book is full or the card has no name the book can hold.
   bool addToBook(const Entry& entry, const ServerCard& card) {
     std::size_t kept = std::count_if(book_.begin(), book_.end(), [](auto& r) { return r; });
-    if (trimmed(entry.book[0]).empty()) return false;
+    if (trimmed(entry.book[Field::Name]).empty()) return false;
     if (kept + added_.size() >= kSlotCount) {
       ++out_.serverOnly;
       return false;
     }
     added_.push_back(entry.book);
-    change('+', Side::Book, entry.book[0], "");
+    change('+', Side::Book, entry.book[Field::Name], "");
     note(card);
     return true;
   }
@@ -278,7 +296,7 @@ class Planner {
       if (record) out_.book.push_back(*record);
     out_.book.insert(out_.book.end(), added_.begin(), added_.end());
     std::map<std::string, int> named;
-    for (const FieldTexts& record : out_.book) ++named[record[0]];
+    for (const FieldTexts& record : out_.book) ++named[record[Field::Name]];
     for (const auto& [name, count] : named)
       if (count > 1)
         out_.warnings.push_back(std::to_string(count) + " contacts are named " + quotedText(name) +

@@ -57,15 +57,30 @@ struct Write {
   bool done = false;
 };
 
+// The same field changed differently on both sides: neither is changed.
+struct Conflict {
+  std::string name;
+  Field field;
+  std::string book, server;
+};
+
+// The deletions the guard held back: so many of so many on each side.
+struct HeldDeletions {
+  std::size_t book, bookTotal, server, serverTotal;
+};
+
 struct MergeResult {
   std::vector<FieldTexts> book;        // the book to save
   std::vector<Entry> entries;          // the state, apart from the writes' contacts
   std::vector<Write> writes;
   std::vector<ChangeLine> changes;     // in the book
   std::vector<std::string> warnings;
-  std::vector<std::string> held;       // each contact or deletion left for the user: exit 4
+  std::vector<Conflict> conflicts;     // left for the user, as are held deletions: exit 4
+  std::optional<HeldDeletions> heldDeletions;
   std::vector<std::string> cardsWanted;  // cards to patch that were not fetched: fetch, merge again
   int serverOnly = 0;                  // cards that found no room in the book
+
+  bool asks() const { return !conflicts.empty() || heldDeletions; }
 };
 
 // `newUid` gives each new card its UID.

@@ -98,7 +98,7 @@ class Session {
                   options_.prefer, options_.forceDelete};
     MergeResult result = mergeWhole(dav, in);
     warn(result);
-    int status = result.held.empty() ? kInStep : kAsks;
+    int status = result.asks() ? kAsks : kInStep;
     if (options_.dryRun) {
       printChanges(result, true, tally_, out_);
       printSummary(result, tally_, true, out_);
@@ -107,12 +107,12 @@ class Session {
     next.entries = result.entries;
     std::string listed = next.token;
     // What was held back is listed again by the next run.
-    if (!result.held.empty()) next.token = state.token;
+    if (result.asks()) next.token = state.token;
     else if (!result.writes.empty()) next.token.clear();
     bool changedMeanwhile = false;
     try {
       changedMeanwhile = applyWrites(dav, result.writes, next);
-      if (result.held.empty() && !changedMeanwhile && !result.writes.empty())
+      if (!result.asks() && !changedMeanwhile && !result.writes.empty())
         next.token = tokenAfterWrites(dav, listed, result.writes, next);
     } catch (const ServerError&) {
       save(result.book, next);
@@ -138,7 +138,7 @@ class Session {
 
   void warn(const MergeResult& result) {
     for (const std::string& warning : result.warnings) err_ << kPrefix << warning << "\n";
-    for (const std::string& held : result.held) err_ << kPrefix << held << "\n";
+    printHeld(result, kPrefix, err_);
   }
 
   // The book first: a run stopped between the two saves is finished by the

@@ -104,7 +104,7 @@ bool readFields(Lines& lines, std::string_view key, FieldTexts& fields) {
 std::optional<Entry> readEntry(Lines& lines, bool withCard) {
   auto head = lines.next("contact", 4);
   if (!head || ((*head)[3] != "0" && (*head)[3] != "1")) return std::nullopt;
-  Entry entry{(*head)[0], (*head)[1], (*head)[2], (*head)[3] == "1", {}, {}};
+  Entry entry{.href = (*head)[0], .etag = (*head)[1], .uid = (*head)[2], .inBook = (*head)[3] == "1"};
   if (!readFields(lines, "book", entry.book) || !readFields(lines, "server", entry.server))
     return std::nullopt;
   if (withCard && !lines.next("card", 1)) return std::nullopt;

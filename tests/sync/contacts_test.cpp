@@ -101,7 +101,7 @@ TEST_P(DeletionGuard, HoldsEveryDeletionUnlessForced) {
   for (std::size_t i = 0; i < g.serverDrops; ++i) s.dropFromServer(s.in.server.size() - 1);
   s.in.forceDelete = g.force;
   MergeResult r = run(s.in);
-  EXPECT_EQ(r.held.size(), g.held ? 1u : 0u);
+  EXPECT_EQ(r.heldDeletions.has_value(), g.held);
   EXPECT_EQ(count(r, Write::Remove), g.held ? 0u : g.bookDrops);
   EXPECT_EQ(r.book.size(), g.held ? 6 - g.bookDrops : 6 - g.bookDrops - g.serverDrops);
   if (g.held) {
@@ -127,7 +127,8 @@ TEST(Deletions, TheOnlyContactIsNeverDeletedUnasked) {
   in.server = {card};
   MergeResult r = run(in);
   EXPECT_TRUE(r.writes.empty());
-  EXPECT_EQ(r.held.size(), 1u);
+  ASSERT_TRUE(r.heldDeletions);
+  EXPECT_EQ(r.heldDeletions->server, 1u);
 }
 
 TEST(Renames, ARecordWithTheNumberOfAContactGoneFromTheBookPatchesItsCard) {

@@ -22,7 +22,7 @@ struct History {
 const FieldTexts kAnna = contact("Anna", "111", "222", "a@x.org");
 
 FieldTexts with(FieldTexts fields, Field field, std::string value) {
-  fields[static_cast<std::size_t>(field)] = std::move(value);
+  fields[field] = std::move(value);
   return fields;
 }
 
@@ -73,7 +73,7 @@ TEST_P(FieldHistory, EndsWithTheseFieldsOnBothSides) {
 
   ASSERT_EQ(r.book.size(), 1u);
   EXPECT_EQ(r.book[0], h.bookAfter);
-  EXPECT_EQ(r.held.size(), h.held ? 1u : 0u);
+  EXPECT_EQ(r.conflicts.size(), h.held ? 1u : 0u);
   bool serverChanges = h.serverAfter != h.server;
   ASSERT_EQ(r.writes.size(), serverChanges ? 1u : 0u);
   if (!serverChanges) return;
@@ -99,7 +99,11 @@ TEST(Merge, AConflictKeepsTheStateAsItWasButForTheEtag) {
   ASSERT_EQ(r.entries.size(), 1u);
   base.etag.clear();
   EXPECT_EQ(r.entries[0], base);
-  EXPECT_NE(r.held[0].find("--prefer"), std::string::npos);
+  ASSERT_EQ(r.conflicts.size(), 1u);
+  EXPECT_EQ(r.conflicts[0].name, "Anna");
+  EXPECT_EQ(r.conflicts[0].field, Field::Mobile);
+  EXPECT_EQ(r.conflicts[0].book, "333");
+  EXPECT_EQ(r.conflicts[0].server, "444");
 }
 
 // The state keeps no cards: one that must be patched is fetched whole first.

@@ -30,7 +30,11 @@ inline ServerCard serverCard(const std::string& uid, const FieldTexts& fields,
 
 // A contact synced with the card's fields on both sides.
 inline Entry synced(const ServerCard& card) {
-  return {card.href, card.etag, card.uid, true, *card.fields, *card.fields};
+  return {.href = card.href,
+          .etag = card.etag,
+          .uid = card.uid,
+          .book = *card.fields,
+          .server = *card.fields};
 }
 
 // Fresh UIDs "new-1", "new-2", ...
