@@ -254,7 +254,22 @@ INSTANTIATE_TEST_SUITE_P(
               "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Li\r\nEMAIL;ENCODING=QUOTED-PRINTABLE:li=\r\n"
               "end:vcard@example.com\r\nEND:VCARD\r\n",
               {{"Li", "", "", "liend:vcard@example.com", "", ""}},
-              {}}),
+              {}},
+        Shape{"Apple's labels typed in Russian",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Анна\r\nitem1.TEL:+7 495 000-00-01\r\n"
+              "item1.X-ABLabel:Рабочий\r\nitem2.TEL:8 900 000 00 02\r\n"
+              "item2.X-ABLabel:МОБИЛЬНЫЙ\r\nitem3.TEL:3\r\nitem3.X-ABLabel:Домашний факс\r\n"
+              "END:VCARD\r\n",
+              {{"Анна", "8 900 000 00 02", "+7 495 000-00-01", "", "", "3"}},
+              {"4 contact \"Анна\": number \"+7 495 000-00-01\" (Рабочий) stored as Tel"}},
+        Shape{"Google's labels typed in Russian",
+              ContactFormat::Csv,
+              "First Name,Phone 1 - Label,Phone 1 - Value,Phone 2 - Label,Phone 2 - Value,"
+              "Phone 3 - Label,Phone 3 - Value,Phone 4 - Label,Phone 4 - Value\r\n"
+              "Анна,Рабочий,1,Сотовый,2,Факс,3,домашний,4\r\n",
+              {{"Анна", "2", "4", "", "", "3"}},
+              {"2 contact \"Анна\": number \"1\" (Рабочий) dropped: Mobile and Tel are taken"}}),
     [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace
