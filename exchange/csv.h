@@ -14,8 +14,7 @@ namespace mirvane {
 std::string writeCsv(const PhoneBook& book);
 
 // The header names the columns, in any order and any case: our own six,
-// or those of Google's, Outlook's and Thunderbird's exports (see
-// csv_columns.h). An unknown column of our own header is ignored with a
+// or those of the mail services' exports (see csv_columns.h). An unknown column of our own header is ignored with a
 // warning, a mail service's silently; a missing one leaves its field empty.
 // The name is the display name, else given, middle and family name. A
 // number whose column or label names no field is another number of the

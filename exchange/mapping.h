@@ -11,6 +11,9 @@
 //   QQ      QQ          IMPP:icq:NUMBER           X-ICQ:NUMBER         X-ICQ, X-QQ
 //   Fax     Fax         TEL;TYPE=fax              TEL;FAX
 //
+// A CSV header may also name the fields as the window does: Ф.И.О.,
+// Мобильный, Домашний, E-mail, ICQ, Факс.
+//
 // 2.1 writes a value that is not plain ASCII as CHARSET=UTF-8 and
 // quoted-printable, and escapes only N's backslashes and semicolons: its
 // other values stand as they are, as phones read them.
@@ -36,17 +39,18 @@ namespace mirvane {
 struct FieldMapping {
   Field field;
   std::string_view column;    // the CSV header, and the field's name in messages
+  std::string_view label;     // the window's name for it, read as a CSV header too
   std::string_view property;  // the vCard property that carries it
   std::string_view telType;   // for TEL: the TYPE that picks this field
 };
 
 constexpr std::array<FieldMapping, kFieldCount> kMapping = {{
-    {Field::Name, "Name", "FN", ""},
-    {Field::Mobile, "Mobile", "TEL", "cell"},
-    {Field::Tel, "Tel", "TEL", "home"},
-    {Field::E_mail, "E_mail", "EMAIL", ""},
-    {Field::QQ, "QQ", "IMPP", ""},
-    {Field::Fax, "Fax", "TEL", "fax"},
+    {Field::Name, "Name", "Ф.И.О.", "FN", ""},
+    {Field::Mobile, "Mobile", "Мобильный", "TEL", "cell"},
+    {Field::Tel, "Tel", "Домашний", "TEL", "home"},
+    {Field::E_mail, "E_mail", "E-mail", "EMAIL", ""},
+    {Field::QQ, "QQ", "ICQ", "IMPP", ""},
+    {Field::Fax, "Fax", "Факс", "TEL", "fax"},
 }};
 
 // The order in which a TEL's types are tried.

@@ -170,6 +170,25 @@ IMPORTS = [
           "item2.TEL:8 900 000 00 02", "item2.X-ABLabel:Мобильный"), [], 0,
      ["{f}:4: warning: contact \"Анна\": number \"+7 495 000-00-01\" (Рабочий) stored as Tel"],
      [row("Анна", "8 900 000 00 02", "+7 495 000-00-01")]),
+    ("a Russian Outlook's CSV",
+     ("in.csv", ('"Имя","Отчество","Фамилия","Мобильный телефон","Домашний телефон",'
+                 '"Рабочий телефон","Адрес эл. почты"\r\n"Ян","Ильич","Ли",'
+                 '"8 900 000 00 01","","+7 495 000-00-02","orlov@example.ru"\r\n').encode("cp1251")),
+     [], 0, ["{f}: warning: not UTF-8; read as Windows-1251",
+             "{f}:2: warning: contact \"Ян Ильич Ли\": number \"+7 495 000-00-02\" "
+             "(Рабочий телефон) stored as Tel"],
+     [row("Ян Ильич Ли", "8 900 000 00 01", "+7 495 000-00-02", "orlov@example.ru")]),
+    ("a Russian Thunderbird's CSV",
+     ("in.csv", "Имя,Фамилия,Отображаемое имя,Основной адрес эл. почты,Мобильный телефон,\r\n"
+                "Нина,Белова,Нина Б.,nina@example.ru,8 921 000 00 03,\r\n"), [], 0, [],
+     [row("Нина Б.", "8 921 000 00 03", "", "nina@example.ru")]),
+    ("the window's field names as a header",
+     ("in.csv", "Ф.И.О.,Мобильный,Домашний,E-mail,ICQ,Факс\r\nАнна,1,2,a@example.ru,3,4\r\n"),
+     [], 0, [], [row("Анна", "1", "2", "a@example.ru", "3", "4")]),
+    ("a phone backup's and LinkedIn's headers",
+     ("in.csv", "Name,Phone,Email Address\r\nAnna,+7 900,anna@example.com\r\n"), [], 0,
+     ["{f}:2: warning: contact \"Anna\": number \"+7 900\" (Phone) stored as Mobile"],
+     [row("Anna", "+7 900", "", "anna@example.com")]),
     ("UTF-16 with its mark", ("in.csv", "Name,Mobile\r\nАнна,1\r\n".encode("utf-16")), [], 0, [],
      [row("Анна", "1")]),
     ("an Exchange path gives way to the address",

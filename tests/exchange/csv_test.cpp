@@ -73,8 +73,8 @@ TEST(CsvReader, ReadsUtf16OfEitherByteOrder) {
 
 std::string noNameColumn(const std::string& found) {
   return "the header row has no name column; found " + found +
-         "; looked for Name, Display Name, Full Name, First Name, Given Name, Middle Name, "
-         "Additional Name, Last Name, Family Name";
+         "; looked for Name, Ф.И.О., Display Name, Отображаемое имя, Full Name, First Name, Имя, "
+         "Given Name, Middle Name, Отчество, Additional Name, Last Name, Фамилия, Family Name";
 }
 
 class BrokenCsv : public ::testing::TestWithParam<BrokenInput> {};

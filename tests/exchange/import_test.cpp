@@ -5,6 +5,7 @@
 #include "exchange/book_records.h"
 #include "tests/book/book_builder.h"
 #include "tests/book/case_name.h"
+#include "tests/exchange/sample_books.h"
 
 namespace mirvane {
 namespace {
@@ -254,6 +255,24 @@ INSTANTIATE_TEST_SUITE_P(
               "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Li\r\nEMAIL;ENCODING=QUOTED-PRINTABLE:li=\r\n"
               "end:vcard@example.com\r\nEND:VCARD\r\n",
               {{"Li", "", "", "liend:vcard@example.com", "", ""}},
+              {}},
+        Shape{"a sheet headed with the window's field names, in the code page",
+              ContactFormat::Csv,
+              cp1251("Ф.И.О.;Мобильный;Домашний;E-mail;ICQ;Факс\r\n"
+                     "Иванов Иван;+7 900;495;ivan@example.com;123;812\r\n"),
+              {{"Иванов Иван", "+7 900", "495", "ivan@example.com", "123", "812"}},
+              {"0 not UTF-8; read as Windows-1251"}},
+        Shape{"a phone backup's header",
+              ContactFormat::Csv,
+              "Name,Phone Number,Email\r\nAnna,+7 900,anna@example.com\r\n",
+              {{"Anna", "+7 900", "", "anna@example.com", "", ""}},
+              {"2 contact \"Anna\": number \"+7 900\" (Phone Number) stored as Mobile"}},
+        Shape{"LinkedIn's connections",
+              ContactFormat::Csv,
+              "First Name,Last Name,URL,Email Address,Company,Position,Connected On\r\n"
+              "Bob,Li,https://www.linkedin.com/in/bob-li,bob@example.com,Romashka,Engineer,"
+              "01 Mar 2024\r\n",
+              {{"Bob Li", "", "", "bob@example.com", "", ""}},
               {}},
         Shape{"Apple's labels typed in Russian",
               ContactFormat::VCard,
