@@ -105,9 +105,12 @@ class Contact {
 };
 
 // The row's cells as UTF-8; a row that Excel cut short after its last
-// filled cell gets the missing cells empty.
+// filled cell gets the missing cells empty, and blank cells past the
+// header's last, which some exporters end each line with, are dropped.
 void decodeCells(Row& row, std::size_t columns, TextDecoder& decoder) {
-  if (row.cells.size() > columns)
+  const auto extra =
+      row.cells.begin() + static_cast<std::ptrdiff_t>(std::min(columns, row.cells.size()));
+  if (!std::all_of(extra, row.cells.end(), [](const std::string& c) { return trimmed(c).empty(); }))
     throw FormatError(row.line, std::to_string(row.cells.size()) + " fields where the header has " +
                                     std::to_string(columns));
   row.cells.resize(columns);
@@ -121,11 +124,15 @@ void readCsv(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
   // A byte order mark says UTF-8 for certain.
   if (bytes.starts_with(kUtf8Mark) && encoding == TextEncoding::Detect)
     encoding = TextEncoding::Utf8;
-  const std::string_view text = unmarkedText(bytes, encoding, storage);
+  std::string_view text = unmarkedText(bytes, encoding, storage);
+  // Exports joined into one may put a mark of their own before the header.
+  while (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
   TextDecoder decoder(encoding, sink);
   decoder.settle(text);
-  Rows rows(text, separatorOf(text));
+  const std::optional<char> declared = declaredSeparator(text);
+  Rows rows(text, declared.value_or(separatorOf(text)));
   Row row;
+  if (declared) rows.next(row);
   if (!rows.next(row)) return;
   decodeCells(row, row.cells.size(), decoder);
   const Header header = readHeader(row.cells, row.line, sink);

@@ -189,6 +189,10 @@ IMPORTS = [
      ("in.csv", "Name,Phone,Email Address\r\nAnna,+7 900,anna@example.com\r\n"), [], 0,
      ["{f}:2: warning: contact \"Anna\": number \"+7 900\" (Phone) stored as Mobile"],
      [row("Anna", "+7 900", "", "anna@example.com")]),
+    ("joined exports' marks, Excel's separator line and a separator ending each row",
+     ("in.csv", b"\xef\xbb\xbf\xef\xbb\xbfsep=;\r\nFirst Name;Mobile Phone;\r\n"
+                + "Анна;1;;\r\n".encode() + b"\xef\xbb\xbf" + "Борис;2;\r\n".encode()),
+     [], 0, [], [row("Анна", "1"), row("Борис", "2")]),
     ("UTF-16 with its mark", ("in.csv", "Name,Mobile\r\nАнна,1\r\n".encode("utf-16")), [], 0, [],
      [row("Анна", "1")]),
     ("an Exchange path gives way to the address",

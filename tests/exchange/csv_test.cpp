@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenInput{"twice", "Name,name\r\n", 1, "two columns named Name"},
         BrokenInput{"mail service's twice", "First Name, Last Name,last name\r\n", 1,
                     "two columns named Last Name"},
-        BrokenInput{"too many", "Name\r\nA,1\r\n", 2, "2 fields where the header has 1"},
+        BrokenInput{"too many", "Name\r\nA,,1\r\n", 2, "3 fields where the header has 1"},
         BrokenInput{"open quote", "Name\r\nA\r\n\"B\r\n\r\n", 3, "a quoted field is not closed"},
         BrokenInput{"Windows-1251 after a UTF-8 mark",
                     "\xEF\xBB\xBFName\r\nAnna\r\n\xC8\xE2\r\n", 3,

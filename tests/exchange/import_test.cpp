@@ -274,6 +274,17 @@ INSTANTIATE_TEST_SUITE_P(
               "01 Mar 2024\r\n",
               {{"Bob Li", "", "", "bob@example.com", "", ""}},
               {}},
+        Shape{"byte order marks before the header and at a row's start",
+              ContactFormat::Csv,
+              "\xEF\xBB\xBF\xEF\xBB\xBF"
+              "First Name,Last Name\r\nАнна,Иванова\r\n\xEF\xBB\xBFБорис,Ли\r\n",
+              {{"Анна Иванова", "", "", "", "", ""}, {"Борис Ли", "", "", "", "", ""}},
+              {}},
+        Shape{"Excel's separator line, and a separator ending each row",
+              ContactFormat::Csv,
+              "sep=;\r\nName;Mobile\r\nAnna;1,5;\r\nBob;2; ;\r\n",
+              {{"Anna", "1,5", "", "", "", ""}, {"Bob", "2", "", "", "", ""}},
+              {}},
         Shape{"Apple's labels typed in Russian",
               ContactFormat::VCard,
               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Анна\r\nitem1.TEL:+7 495 000-00-01\r\n"
