@@ -24,9 +24,9 @@ std::string writeCsv(const PhoneBook& book);
 // blank cells past its end are dropped. The separator is the comma, or the
 // semicolon when the header uses that, or what a first line "sep=X" names.
 // Lines end with CRLF, LF or CR; byte order marks at their start are
-// passed over. Text that is not UTF-8 is read as Windows-1251, with a
-// warning, unless a byte order mark or `encoding` says which it is.
-// Throws FormatError.
+// passed over. Under Detect, rows that are not UTF-8 are read as
+// Windows-1251, with a warning (see csv_encoding.h); UTF-16 needs its byte
+// order mark. Throws FormatError.
 void readCsv(std::string_view bytes, TextEncoding encoding, ReadSink& sink);
 
 }  // namespace mirvane

@@ -21,6 +21,7 @@ class Rows {
 
   // The next row, or false at the end. Throws FormatError.
   bool next(Row& row);
+  bool atEnd() const { return pos_ == text_.size(); }
 
  private:
   bool lineEnd() const;

@@ -4,7 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "book/code_page.h"
 #include "book/utf8.h"
 #include "exchange/ascii_case.h"
 #include "exchange/vcard_escapes.h"
@@ -148,7 +147,7 @@ std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* kn
   std::vector<std::string> charset = line.parameter("CHARSET");
   if (charset.empty()) return decoder.utf8(bytes, line.line);
   // The book's own table holds every byte of its code page.
-  if (charset[0] == "windows-1251" || charset[0] == "cp1251") return codePageToUtf8(bytes);
+  if (charset[0] == "windows-1251" || charset[0] == "cp1251") return codePageText(bytes);
   if (std::optional<std::string> utf8 = fromCharset(bytes, charset[0])) return *utf8;
   *known = false;
   return decoder.utf8(bytes, line.line);

@@ -193,6 +193,18 @@ IMPORTS = [
      ("in.csv", b"\xef\xbb\xbf\xef\xbb\xbfsep=;\r\nFirst Name;Mobile Phone;\r\n"
                 + "Анна;1;;\r\n".encode() + b"\xef\xbb\xbf" + "Борис;2;\r\n".encode()),
      [], 0, [], [row("Анна", "1"), row("Борис", "2")]),
+    ("a Google CSV whose download stopped inside a letter",
+     ("in.csv", "Name,Given Name,Family Name,Phone 1 - Type,Phone 1 - Value\r\n"
+                "Анна Иванова,Анна,Иванова,Mobile,8 900 000 00 01\r\n".encode()
+                + "Вера Л,Вера,Л,Рабочий".encode()[:-1]),
+     [], 0, ["{f}:3: warning: contact \"Вера Л\": the file ends inside a letter of column "
+             "\"Phone 1 - Type\"; that letter is lost"],
+     [row("Анна Иванова", "8 900 000 00 01"), row("Вера Л")]),
+    ("a UTF-8 file with a row pasted from a Windows-1251 sheet",
+     ("in.csv", "Name,Mobile\r\nАнна Иванова,1\r\n".encode()
+                + "Борис Ли,2\r\n".encode("cp1251") + "Вера,3\r\n".encode()), [], 0,
+     ["{f}:3: warning: not UTF-8; read as Windows-1251"],
+     [row("Анна Иванова", "1"), row("Борис Ли", "2"), row("Вера", "3")]),
     ("UTF-16 with its mark", ("in.csv", "Name,Mobile\r\nАнна,1\r\n".encode("utf-16")), [], 0, [],
      [row("Анна", "1")]),
     ("an Exchange path gives way to the address",

@@ -96,9 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "two columns named Last Name"},
         BrokenInput{"too many", "Name\r\nA,,1\r\n", 2, "3 fields where the header has 1"},
         BrokenInput{"open quote", "Name\r\nA\r\n\"B\r\n\r\n", 3, "a quoted field is not closed"},
-        BrokenInput{"Windows-1251 after a UTF-8 mark",
-                    "\xEF\xBB\xBFName\r\nAnna\r\n\xC8\xE2\r\n", 3,
-                    "not UTF-8 text"},
         BrokenInput{"after quote", "Name,Tel\r\n\"A\"x,1\r\n", 2,
                     "text after the closing quote of a field"}),
     [](const auto& info) { return caseName(info.param.what); });
