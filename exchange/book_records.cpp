@@ -12,10 +12,6 @@ namespace {
 // The fields that a number of no type of its own may take, in turn.
 constexpr std::array<Field, 2> kOtherNumberFields = {Field::Mobile, Field::Tel};
 
-bool isNumber(Field field) {
-  return field == Field::Mobile || field == Field::Tel || field == Field::Fax;
-}
-
 // What people write between the digits of a number, as Windows-1251 bytes:
 // blanks (the no-break space too), brackets, dashes (en and em too), dots.
 bool isSeparator(char c) {

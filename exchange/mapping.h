@@ -8,7 +8,8 @@
 //   Mobile  Mobile      TEL;TYPE=cell             TEL;CELL
 //   Tel     Tel         TEL;TYPE=home             TEL;HOME
 //   E_mail  E_mail      EMAIL                     EMAIL
-//   QQ      QQ          IMPP:icq:NUMBER           X-ICQ:NUMBER         X-ICQ, X-QQ
+//   QQ      QQ          IMPP:icq:NUMBER           X-ICQ:NUMBER         X-ICQ, X-QQ, IMPP
+//                                                                      with X-SERVICE-TYPE=ICQ
 //   Fax     Fax         TEL;TYPE=fax              TEL;FAX
 //
 // A CSV header may also name the fields as the window does: Ф.И.О.,
@@ -29,6 +30,7 @@
 // first number, in that order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -56,11 +58,20 @@ constexpr std::array<FieldMapping, kFieldCount> kMapping = {{
 // The order in which a TEL's types are tried.
 constexpr std::array<Field, 3> kTelFields = {Field::Fax, Field::Mobile, Field::Tel};
 
+constexpr bool isNumber(Field field) {
+  return std::find(kTelFields.begin(), kTelFields.end(), field) != kTelFields.end();
+}
+
 // The messenger number as an IMPP address, and the older property that
 // several address books write instead.
 constexpr std::string_view kMessengerScheme = "icq:";
 constexpr std::string_view kMessengerLegacyProperty = "X-ICQ";
 constexpr std::string_view kQqProperty = "X-QQ";  // the messenger the field is named for
+
+// Apple's IMPP names its messenger apart from the address, whatever the
+// address's scheme: "IMPP;X-SERVICE-TYPE=ICQ:aim:123456789".
+constexpr std::string_view kMessengerServiceParameter = "X-SERVICE-TYPE";
+constexpr std::string_view kMessengerService = "icq";
 
 // What else a card may hold that the book takes: the name's parts, and
 // what stands in for a missing name.

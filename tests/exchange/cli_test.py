@@ -173,11 +173,11 @@ IMPORTS = [
     ("a Russian Outlook's CSV",
      ("in.csv", ('"Имя","Отчество","Фамилия","Мобильный телефон","Домашний телефон",'
                  '"Рабочий телефон","Адрес эл. почты"\r\n"Ян","Ильич","Ли",'
-                 '"8 900 000 00 01","","+7 495 000-00-02","orlov@example.ru"\r\n').encode("cp1251")),
+                 '"8 900 000 00 01","","+7 495 000-00-02","li@example.ru"\r\n').encode("cp1251")),
      [], 0, ["{f}: warning: not UTF-8; read as Windows-1251",
              "{f}:2: warning: contact \"Ян Ильич Ли\": number \"+7 495 000-00-02\" "
              "(Рабочий телефон) stored as Tel"],
-     [row("Ян Ильич Ли", "8 900 000 00 01", "+7 495 000-00-02", "orlov@example.ru")]),
+     [row("Ян Ильич Ли", "8 900 000 00 01", "+7 495 000-00-02", "li@example.ru")]),
     ("a Russian Thunderbird's CSV",
      ("in.csv", "Имя,Фамилия,Отображаемое имя,Основной адрес эл. почты,Мобильный телефон,\r\n"
                 "Нина,Белова,Нина Б.,nina@example.ru,8 921 000 00 03,\r\n"), [], 0, [],
@@ -205,6 +205,21 @@ IMPORTS = [
                 + "Борис Ли,2\r\n".encode("cp1251") + "Вера,3\r\n".encode()), [], 0,
      ["{f}:3: warning: not UTF-8; read as Windows-1251"],
      [row("Анна Иванова", "1"), row("Борис Ли", "2"), row("Вера", "3")]),
+    ("an iPhone's tel: number and its ICQ under a service type",
+     card("Анна", "TEL;TYPE=cell:tel:+79001234567", "IMPP;X-SERVICE-TYPE=ICQ:aim:123456789"),
+     [], 0, [], [row("Анна", "+79001234567", "", "", "123456789")]),
+    ("Android 2.1 whose CR LF became CR CR LF",
+     "BEGIN:VCARD\r\r\nVERSION:2.1\r\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
+     "=D0=9E=D0=BB=D1=8C=D0=B3=D0=B0 =D0=9F=D0=B5=D1=82=D1=80=D0=BE=\r\r\n=D0=B2=D0=B0\r\r\n"
+     "END:VCARD\r\r\n", [], 0, [], [row("Ольга Петрова")]),
+    ("a 2.1 name in base64",
+     "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+     "N;CHARSET=UTF-8;ENCODING=BASE64:0J/QtdGC0YDQvtCyO9Cf0LDQstC10Ls7Ozs=\r\n"
+     "FN;CHARSET=UTF-8;ENCODING=BASE64:0J/QsNCy0LXQuyDQn9C10YLRgNC+0LI=\r\n\r\nEND:VCARD\r\n",
+     [], 0, [], [row("Павел Петров")]),
+    ("a 4.0 name in English and in Russian",
+     "BEGIN:VCARD\r\nVERSION:4.0\r\nFN;ALTID=1;LANGUAGE=en:Anna Ivanova\r\n"
+     "FN;ALTID=1;LANGUAGE=ru:Анна Иванова\r\nEND:VCARD\r\n", [], 0, [], [row("Анна Иванова")]),
     ("UTF-16 with its mark", ("in.csv", "Name,Mobile\r\nАнна,1\r\n".encode("utf-16")), [], 0, [],
      [row("Анна", "1")]),
     ("an Exchange path gives way to the address",

@@ -311,6 +311,13 @@ INSTANTIATE_TEST_SUITE_P(
               {{"А?Б", "", "", "", "", ""}},
               {"0 not UTF-8; read as Windows-1251",
                "2 contact \"А\uFFFDБ\": Name: 1 character(s) not in Windows-1251 became \"?\""}},
+        Shape{"Android 2.1 written again in a text mode, CR CR LF",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\r\nVERSION:2.1\r\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
+              "=D0=9E=D0=BB=D1=8C=D0=B3=D0=B0 =D0=9F=D0=B5=D1=82=D1=80=D0=BE=\r\r\n"
+              "=D0=B2=D0=B0\r\r\nTEL;CELL:1\r\r\nTEL;CELL:2\r\r\nEND:VCARD\r\r\n",
+              {{"Ольга Петрова", "1", "", "", "", ""}},
+              {"6 contact \"Ольга Петрова\": Mobile: kept \"1\", dropped \"2\""}},
         Shape{"Apple's labels typed in Russian",
               ContactFormat::VCard,
               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Анна\r\nitem1.TEL:+7 495 000-00-01\r\n"
