@@ -264,10 +264,17 @@ IMPORTS = [
           "TEL;TYPE=home:+7 (495) 123-45-67"), [], 0, [],
      [[b"Anna", b"+79161234567", b"+7 (495) 123-45-67", b"", b"", b"+79160001122"]]),
     ("a number still too long is cut and named",
-     card("Anna", "TEL;TYPE=cell:+7 916 123-45-67 ext 89"), [], 0,
-     ["{f}:1: warning: contact \"Anna\": Mobile: \"+7 916 123-45-67 ext 89\" "
-      "cut to 15 characters: \"+79161234567ext\""],
-     [[b"Anna", b"+79161234567ext", b"", b"", b"", b""]]),
+     card("Anna", "TEL;TYPE=cell:+44 7700 900123 4567"), [], 0,
+     ["{f}:1: warning: contact \"Anna\": Mobile: \"+44 7700 900123 4567\" "
+      "cut to 15 characters: \"+44770090012345\""],
+     [[b"Anna", b"+44770090012345", b"", b"", b"", b""]]),
+    ("an extension where the field has no room for it",
+     card("Анна", "TEL;TYPE=work:+7(900)1234567 доб. 12"), [], 0,
+     ["{f}:4: warning: contact \"Анна\": number \"+7(900)1234567 доб. 12\" (work) stored as "
+      "Mobile",
+      "{f}:4: warning: contact \"Анна\": Mobile: \"+7(900)1234567 доб. 12\" stored as "
+      "\"+79001234567\", without its extension"],
+     [row("Анна", "+79001234567")]),
     ("a shared name is named once", cards(["Anna", "Bob", "Anna", " Anna "]), [], 0,
      ["{f}:9: warning: " + SHARED], names_only(["Anna", "Bob", "Anna", "Anna"])),
     ("--strict fails on the first warning", cards(["Anna", "Ω", "Anna"]), ["--strict"], 2,
