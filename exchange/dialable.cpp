@@ -4,6 +4,8 @@
 #include <array>
 
 #include "book/table.h"
+#include "exchange/ascii_case.h"
+#include "exchange/mapping.h"
 
 namespace mirvane {
 namespace {
@@ -59,6 +61,9 @@ std::string compacted(std::string_view text) {
       compact.starts_with('+') && trunk != std::string::npos)
     compact.erase(trunk, 3);
   std::erase_if(compact, isSeparator);
+  // Control characters in a number, which go with the blanks, may have
+  // hidden the scheme of a "tel:" address from the reader.
+  while (startsWithIgnoringCase(compact, kTelScheme)) compact.erase(0, kTelScheme.size());
   return compact;
 }
 

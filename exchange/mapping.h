@@ -55,6 +55,9 @@ constexpr std::array<FieldMapping, kFieldCount> kMapping = {{
     {Field::Fax, "Fax", "Факс", "TEL", "fax"},
 }};
 
+// A number given as a URI, "tel:+7...", is the number without the scheme.
+constexpr std::string_view kTelScheme = "tel:";
+
 // The order in which a TEL's types are tried.
 constexpr std::array<Field, 3> kTelFields = {Field::Fax, Field::Mobile, Field::Tel};
 

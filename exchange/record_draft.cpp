@@ -12,7 +12,6 @@ namespace mirvane {
 namespace {
 
 constexpr std::string_view kMailScheme = "mailto:";
-constexpr std::string_view kTelScheme = "tel:";
 
 bool blank(std::string_view text) { return trimmed(text).empty(); }
 

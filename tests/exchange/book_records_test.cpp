@@ -82,6 +82,7 @@ const NumberCase kNumberCases[] = {
      "2 contact \"A\": Mobile: \"+7-900-123-45-67;ext=12\" stored as \"+79001234567\", without "
      "its extension"},
     {Field::Mobile, "+7 900 123 45 67 x12", "+79001234567x12", ""},
+    {Field::Mobile, "te\x1Dl:+1 555 000 00 00", "+15550000000", ""},
     {Field::Mobile, "+44 7700 900123 4567 ext 1", "+44770090012345",
      "2 contact \"A\": Mobile: \"+44 7700 900123 4567 ext 1\" cut to 15 characters: "
      "\"+44770090012345\""},
