@@ -102,21 +102,36 @@ std::vector<std::string_view> namesOf(const KnownColumn& known) {
   return names;
 }
 
-bool isNamed(const KnownColumn& known, std::string_view folded) {
-  std::vector<std::string_view> names = namesOf(known);
-  return std::any_of(names.begin(), names.end(),
-                     [&](std::string_view name) { return foldedCase(name) == folded; });
+// A column as a header names it, and whether only a mail service's export
+// has it.
+struct Named {
+  Column column;
+  bool mail;
+};
+
+// Every name of a column, folded: our own six under their names and the
+// window's, then the mail services' columns.
+const std::map<std::string, Named, std::less<>>& columnsByName() {
+  static const auto byName = [] {
+    std::map<std::string, Named, std::less<>> names;
+    for (Field field : kFields)
+      for (std::string_view name : {columnOf(field), mappingOf(field).label})
+        names.emplace(foldedCase(name), Named{ownColumn(field), false});
+    for (std::size_t i = 0; i < kMailColumns.size(); ++i) {
+      const KnownColumn& known = kMailColumns[i];
+      for (std::string_view name : namesOf(known))
+        names.emplace(foldedCase(name),
+                      Named{{known.holds, "", known.field, static_cast<int>(i) + 1}, true});
+    }
+    return names;
+  }();
+  return byName;
 }
 
-// The column that a folded header cell names, and whether only a mail
-// service's export has it.
-std::pair<Column, bool> columnNamed(std::string_view name) {
-  for (Field field : kFields)
-    if (name == foldedCase(columnOf(field)) || name == foldedCase(mappingOf(field).label))
-      return {ownColumn(field), false};
-  for (std::size_t i = 0; i < kMailColumns.size(); ++i)
-    if (isNamed(kMailColumns[i], name))
-      return {{kMailColumns[i].holds, "", kMailColumns[i].field, static_cast<int>(i) + 1}, true};
+// The column that a folded header cell names.
+Named columnNamed(std::string_view name) {
+  const auto& byName = columnsByName();
+  if (auto found = byName.find(name); found != byName.end()) return found->second;
   if (std::optional<Holds> google = googleColumn(name))
     return {{*google, "", std::nullopt, kGoogleRank}, true};
   return {Column{}, false};
