@@ -26,7 +26,12 @@ class CellDecoder {
   bool cutLetter() const { return cut_; }
 
  private:
-  enum class Reading { Utf8, EachRow, OnlyUtf8, CodePage };
+  enum class Reading {
+    Utf8,      // every line is UTF-8: nothing to look at again
+    EachRow,   // a UTF-8 file with rows that are not
+    OnlyUtf8,  // UTF-8 was asked for: a row that is not is refused
+    CodePage,  // every row is Windows-1251
+  };
 
   Reading reading_ = Reading::Utf8;
   bool cut_ = false;
