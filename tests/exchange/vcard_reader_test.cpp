@@ -214,11 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
             {},
             {}},
         ExportedCard{
-            "4.0 with its name in English and in Russian",
-            {"BEGIN:VCARD", "VERSION:4.0", "FN;ALTID=1;LANGUAGE=en:Anna Ivanova",
-             "FN;ALTID=1;LANGUAGE=ru:Анна Иванова", "N;ALTID=2;LANGUAGE=en:Ivanova;Anna;;;",
-             "N;ALTID=2;LANGUAGE=ru-RU:Иванова;Анна;;;", "END:VCARD"},
+            "4.0 with its name's parts in English and in Russian",
+            {"BEGIN:VCARD", "VERSION:4.0", "N;ALTID=1;LANGUAGE=en:Ivanova;Anna;;;",
+             "N;ALTID=1;LANGUAGE=ru-RU:Иванова;Анна;;;", "END:VCARD"},
             {"Анна Иванова", "", "", "", "", ""},
+            {},
+            {}},
+        ExportedCard{
+            "4.0 with its name in two languages, neither Russian",
+            {"BEGIN:VCARD", "VERSION:4.0", "FN;ALTID=1;LANGUAGE=de:Anna Iwanowa",
+             "FN;ALTID=1;LANGUAGE=en:Anna Ivanova", "END:VCARD"},
+            {"Anna Iwanowa", "", "", "", "", ""},
             {},
             {}},
         ExportedCard{
