@@ -4,6 +4,7 @@
 #include <map>
 
 #include "book/code_page.h"
+#include "exchange/dialable.h"
 #include "exchange/mapping.h"
 
 namespace mirvane {
@@ -11,31 +12,6 @@ namespace {
 
 // The fields that a number of no type of its own may take, in turn.
 constexpr std::array<Field, 2> kOtherNumberFields = {Field::Mobile, Field::Tel};
-
-bool isNumber(Field field) {
-  return field == Field::Mobile || field == Field::Tel || field == Field::Fax;
-}
-
-// What people write between the digits of a number, as Windows-1251 bytes:
-// blanks (the no-break space too), brackets, dashes (en and em too), dots.
-bool isSeparator(char c) {
-  constexpr std::string_view kSeparators = "()[]-.\xA0\x96\x97";
-  return static_cast<unsigned char>(c) <= 32 || kSeparators.find(c) != std::string_view::npos;
-}
-
-// A number that does not fit its field loses its separators, which no
-// one dials, before it would be cut into another number.
-std::string dialable(std::string_view number, Field field) {
-  std::string_view text = trimmed(number);
-  if (text.size() <= capacity(field)) return std::string(text);
-  std::string compact(text);
-  // "+44 (0)7700": the trunk zero is dialled only from within the country.
-  if (std::size_t trunk = compact.find("(0)");
-      compact.starts_with('+') && trunk != std::string::npos)
-    compact.erase(trunk, 3);
-  std::erase_if(compact, isSeparator);
-  return compact;
-}
 
 // The slot being filled, and the contact's name for messages.
 struct Target {
@@ -57,7 +33,14 @@ void storeText(Target& t, int line, Field field, std::string_view text) {
   std::string bytes = utf8ToCodePage(text, &lost);
   if (lost > 0)
     t.warn(line, field, std::to_string(lost) + " character(s) not in Windows-1251 became \"?\"");
-  if (isNumber(field)) bytes = dialable(bytes, field);
+  if (isNumber(field)) {
+    Dialable fitted = dialable(bytes, field);
+    if (!fitted.extension.empty())
+      t.warn(line, field,
+             quotedText(trimmed(text)) + " stored as " + quotedText(codePageToUtf8(fitted.number)) +
+                 ", without its extension");
+    bytes = std::move(fitted.number);
+  }
   storeField(t.book, t.slot, field, bytes);
   if (trimmed(bytes).size() <= capacity(field)) return;
   std::string cut = "cut to " + std::to_string(capacity(field)) +

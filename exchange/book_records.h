@@ -21,10 +21,11 @@ bool hasName(const Record& record);
 
 // Fills a book from what a reader finds, each text stored as the open
 // command stores it: trimmed and cut to its field. A number too long for
-// its field drops its blanks, brackets, dashes and dots before it is cut.
-// Each other number takes the first empty of Mobile and Tel. It warns of
-// each character the code page lacks, each text cut, each other number
-// placed or dropped, each record with no name, which is left out, and at
+// its field drops its separators, then its extension, before it is cut
+// (see dialable.h). Each other number takes the first empty of Mobile and
+// Tel. It warns of each character the code page lacks, each extension
+// dropped and text cut, each other number placed or dropped, each record
+// with no name, which is left out, and at
 // the end each name that several contacts share. Past the 100th named
 // contact, contacts are only counted and what is said of them is left out.
 class BookFiller : public ReadSink {

@@ -14,17 +14,19 @@ namespace mirvane {
 std::string writeCsv(const PhoneBook& book);
 
 // The header names the columns, in any order and any case: our own six,
-// or those of Google's, Outlook's and Thunderbird's exports (see
-// csv_columns.h). An unknown column of our own header is ignored with a
-// warning, a mail service's silently; a missing one leaves its field empty.
-// The name is the display name, else given, middle and family name. A
-// number whose column or label names no field is another number of the
-// record; a second value for a field, and Google's further values in one
-// cell, are dropped with a warning. A row shorter than the header has its
-// last cells empty. The separator is the comma, or the semicolon when the
-// header uses that. Lines end with CRLF, LF or CR. Text that is not UTF-8
-// is read as Windows-1251, with a warning, unless a byte order mark or
-// `encoding` says which it is. Throws FormatError.
+// or those of the mail services' exports (see csv_columns.h). An unknown
+// column of our own header is ignored with a warning, a mail service's
+// silently; a missing one leaves its field empty. The name is the display
+// name, else given, middle and family name. A number whose column or
+// label names no field is another number of the record; a second value
+// for a field, and Google's further values in one cell, are dropped with a
+// warning. A row shorter than the header has its last cells empty, and
+// blank cells past its end are dropped. The separator is the comma, or the
+// semicolon when the header uses that, or what a first line "sep=X" names.
+// Lines end with CRLF, LF or CR; byte order marks at their start are
+// passed over. Under Detect, rows that are not UTF-8 are read as
+// Windows-1251, with a warning (see csv_encoding.h); UTF-16 needs its byte
+// order mark. Throws FormatError.
 void readCsv(std::string_view bytes, TextEncoding encoding, ReadSink& sink);
 
 }  // namespace mirvane

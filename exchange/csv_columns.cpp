@@ -1,67 +1,70 @@
 #include "exchange/csv_columns.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <utility>
 
 #include "book/table.h"
 #include "exchange/ascii_case.h"
+#include "exchange/folded_case.h"
 #include "exchange/mapping.h"
 
 namespace mirvane {
 namespace {
 
 struct KnownColumn {
-  std::string_view name;
+  std::string_view names;  // English first, then Russian; "|" between
   Holds holds;
   std::optional<Field> field = std::nullopt;
 };
 
-// The mail services' columns that carry something the book holds, in the
-// order their values are preferred where two fill one field: a home fax
-// before a business fax, whichever of them the export writes first.
-constexpr std::array<KnownColumn, 41> kMailColumns = {
-    {{"Display Name", Holds::FullName},
+// The columns that carry something the book holds, as the mail services'
+// exports (Google's, Outlook's, Thunderbird's, LinkedIn's, in English and
+// in Russian) and phone backups name them, in the order their values are
+// preferred where two fill one field: a home fax before a business fax,
+// whichever of them the export writes first.
+constexpr std::array<KnownColumn, 39> kMailColumns = {
+    {{"Display Name|Отображаемое имя", Holds::FullName},
      {"Full Name", Holds::FullName},
-     {"First Name", Holds::GivenName},
+     {"First Name|Имя", Holds::GivenName},
      {"Given Name", Holds::GivenName},
-     {"Middle Name", Holds::MiddleName},
+     {"Middle Name|Отчество", Holds::MiddleName},
      {"Additional Name", Holds::MiddleName},
-     {"Last Name", Holds::FamilyName},
+     {"Last Name|Фамилия", Holds::FamilyName},
      {"Family Name", Holds::FamilyName},
-     {"Nickname", Holds::Nickname},
-     {"Company", Holds::Company},
-     {"Organization", Holds::Company},
-     {"Organisation", Holds::Company},
-     {"Organization Name", Holds::Company},
-     {"Organization 1 - Name", Holds::Company},
-     {"Mobile Phone", Holds::Number, Field::Mobile},
-     {"Mobile Number", Holds::Number, Field::Mobile},
-     {"Home Phone", Holds::Number, Field::Tel},
-     {"Home Phone 2", Holds::Number, Field::Tel},
-     {"Home Fax", Holds::Number, Field::Fax},
-     {"Fax Number", Holds::Number, Field::Fax},
-     {"Business Fax", Holds::Number, Field::Fax},
-     {"Other Fax", Holds::Number, Field::Fax},
-     {"Primary Phone", Holds::Number},
-     {"Business Phone", Holds::Number},
-     {"Business Phone 2", Holds::Number},
-     {"Company Main Phone", Holds::Number},
-     {"Work Phone", Holds::Number},
-     {"Other Phone", Holds::Number},
-     {"Car Phone", Holds::Number},
-     {"Radio Phone", Holds::Number},
-     {"Callback", Holds::Number},
-     {"Assistant's Phone", Holds::Number},
+     {"Nickname|Псевдоним", Holds::Nickname},
+     {"Company|Организация", Holds::Company},
+     {"Organization|Organisation|Organization Name|Organization 1 - Name", Holds::Company},
+     {"Mobile Phone|Мобильный телефон|Телефон переносной", Holds::Number, Field::Mobile},
+     {"Mobile Number|Номер мобильного телефона|Номер сотового телефона", Holds::Number,
+      Field::Mobile},
+     {"Home Phone|Домашний телефон", Holds::Number, Field::Tel},
+     {"Home Phone 2|Телефон дом. 2", Holds::Number, Field::Tel},
+     {"Home Fax|Домашний факс", Holds::Number, Field::Fax},
+     {"Fax Number|Номер факса", Holds::Number, Field::Fax},
+     {"Business Fax|Рабочий факс", Holds::Number, Field::Fax},
+     {"Other Fax|Другой факс", Holds::Number, Field::Fax},
+     {"Primary Phone|Основной телефон", Holds::Number},
+     {"Business Phone|Work Phone|Рабочий телефон", Holds::Number},
+     {"Business Phone 2|Телефон раб. 2", Holds::Number},
+     {"Company Main Phone|Основной телефон организации", Holds::Number},
+     {"Other Phone|Другой телефон", Holds::Number},
+     {"Car Phone|Телефон в машине", Holds::Number},
+     {"Radio Phone|Радиотелефон", Holds::Number},
+     {"Callback|Обратный вызов", Holds::Number},
+     {"Assistant's Phone|Телефон помощника", Holds::Number},
      {"ISDN", Holds::Number},
-     {"TTY/TDD Phone", Holds::Number},
-     {"Pager", Holds::Number},
-     {"Pager Number", Holds::Number},
-     {"E-mail Address", Holds::Email},
-     {"E-mail 2 Address", Holds::Email},
-     {"E-mail 3 Address", Holds::Email},
-     {"Primary Email", Holds::Email},
-     {"Secondary Email", Holds::Email}}};
+     {"TTY/TDD Phone|Телетайп/телефон с титрами", Holds::Number},
+     {"Pager|Пейджер", Holds::Number},
+     {"Pager Number|Номер пейджера", Holds::Number},
+     {"Phone|Phone Number", Holds::Number},
+     {"E-mail Address|Адрес эл. почты", Holds::Email},
+     {"E-mail 2 Address|Адрес 2 эл. почты", Holds::Email},
+     {"E-mail 3 Address|Адрес 3 эл. почты", Holds::Email},
+     {"Primary Email|Основной адрес эл. почты|Адрес электронной почты", Holds::Email},
+     {"Secondary Email|Альтернативный адрес электронной почты", Holds::Email},
+     {"Email|Email Address", Holds::Email}}};
 
 constexpr std::array<std::pair<std::string_view, Holds>, 2> kGoogleKinds = {
     {{"phone ", Holds::Number}, {"e-mail ", Holds::Email}}};
@@ -89,23 +92,57 @@ std::optional<Holds> googleColumn(std::string_view name) {
   return std::nullopt;
 }
 
-// The column a header cell names, and whether only a mail service's
-// export has it.
-std::pair<Column, bool> columnNamed(std::string_view name) {
-  for (Field field : kFields)
-    if (name == lowerCase(columnOf(field))) return {ownColumn(field), false};
-  for (std::size_t i = 0; i < kMailColumns.size(); ++i)
-    if (name == lowerCase(kMailColumns[i].name))
-      return {{kMailColumns[i].holds, "", kMailColumns[i].field, static_cast<int>(i) + 1}, true};
+std::vector<std::string_view> namesOf(const KnownColumn& known) {
+  std::vector<std::string_view> names;
+  for (std::size_t from = 0; from <= known.names.size();) {
+    std::size_t bar = std::min(known.names.find('|', from), known.names.size());
+    names.push_back(known.names.substr(from, bar - from));
+    from = bar + 1;
+  }
+  return names;
+}
+
+// A column as a header names it, and whether only a mail service's export
+// has it.
+struct Named {
+  Column column;
+  bool mail;
+};
+
+// Every name of a column, folded: our own six under their names and the
+// window's, then the mail services' columns.
+const std::map<std::string, Named, std::less<>>& columnsByName() {
+  static const auto byName = [] {
+    std::map<std::string, Named, std::less<>> names;
+    for (Field field : kFields)
+      for (std::string_view name : {columnOf(field), mappingOf(field).label})
+        names.emplace(foldedCase(name), Named{ownColumn(field), false});
+    for (std::size_t i = 0; i < kMailColumns.size(); ++i) {
+      const KnownColumn& known = kMailColumns[i];
+      for (std::string_view name : namesOf(known))
+        names.emplace(foldedCase(name),
+                      Named{{known.holds, "", known.field, static_cast<int>(i) + 1}, true});
+    }
+    return names;
+  }();
+  return byName;
+}
+
+// The column that a folded header cell names.
+Named columnNamed(std::string_view name) {
+  const auto& byName = columnsByName();
+  if (auto found = byName.find(name); found != byName.end()) return found->second;
   if (std::optional<Holds> google = googleColumn(name))
     return {{*google, "", std::nullopt, kGoogleRank}, true};
   return {Column{}, false};
 }
 
 std::string nameColumnsLookedFor() {
-  std::string names(columnOf(Field::Name));
+  const FieldMapping& name = mappingOf(Field::Name);
+  std::string names = std::string(name.column) + ", " + std::string(name.label);
   for (const KnownColumn& known : kMailColumns)
-    if (namesContact(known.holds)) names += ", " + std::string(known.name);
+    if (namesContact(known.holds))
+      for (std::string_view other : namesOf(known)) names += ", " + std::string(other);
   return names;
 }
 
@@ -140,7 +177,7 @@ Header readHeader(const std::vector<std::string>& cells, int line, ReadSink& sin
   bool named = false;
   for (const std::string& cell : cells) {
     std::string written(trimmed(cell));
-    std::string name = lowerCase(written);
+    std::string name = foldedCase(written);
     auto [column, mail] = columnNamed(name);
     column.name = written;
     header.mailService = header.mailService || mail;

@@ -1,6 +1,7 @@
-// What the columns of a CSV header row hold: our own six, and those of the
-// contact exports of Google (old and new), Outlook and Thunderbird, in
-// English. The manual page lists them for users.
+// What the columns of a CSV header row hold: our own six, under their
+// names or the window's, and those of the contact exports of Google (old
+// and new), Outlook and Thunderbird in English and in Russian, LinkedIn's
+// and phone backups'. The manual page lists them for users.
 #pragma once
 
 #include <optional>
@@ -41,9 +42,10 @@ struct Header {
   bool mailService = false;  // not our own header: unknown columns are expected
 };
 
-// Throws FormatError for a header with no name column, naming the columns
-// found and those looked for, or with one column twice. Warns of each
-// unknown column of our own header.
+// Names compare in any case, Russian ones too. Throws FormatError for a
+// header with no name column, naming the columns found and those looked
+// for, or with one column twice. Warns of each unknown column of our own
+// header.
 Header readHeader(const std::vector<std::string>& cells, int line, ReadSink& sink);
 
 }  // namespace mirvane

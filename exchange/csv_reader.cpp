@@ -5,6 +5,7 @@
 #include "book/table.h"
 #include "exchange/csv.h"
 #include "exchange/csv_columns.h"
+#include "exchange/csv_encoding.h"
 #include "exchange/csv_rows.h"
 #include "exchange/labels.h"
 #include "exchange/record_draft.h"
@@ -53,6 +54,13 @@ class Contact {
     std::vector<Warning> warnings;
     Record record = draft_.finish(ordinal, warnings);
     deliver(sink, std::move(record), warnings);
+  }
+
+  // A download that stopped inside a letter leaves the last row's last
+  // cell without it.
+  void noteCut(std::size_t cell) {
+    draft_.note(row_.line, "the file ends inside a letter of column " +
+                               quotedText(header_.columns[cell].name) + "; that letter is lost");
   }
 
  private:
@@ -104,35 +112,42 @@ class Contact {
   std::array<std::string, static_cast<std::size_t>(Holds::Company) + 1> names_;
 };
 
-// The row's cells as UTF-8; a row that Excel cut short after its last
-// filled cell gets the missing cells empty.
-void decodeCells(Row& row, std::size_t columns, TextDecoder& decoder) {
-  if (row.cells.size() > columns)
+// A row that Excel cut short after its last filled cell gets the missing
+// cells empty, and blank cells past the header's last, which some
+// exporters end each line with, are dropped.
+void fitCells(Row& row, std::size_t columns) {
+  const auto extra =
+      row.cells.begin() + static_cast<std::ptrdiff_t>(std::min(columns, row.cells.size()));
+  if (!std::all_of(extra, row.cells.end(), [](const std::string& c) { return trimmed(c).empty(); }))
     throw FormatError(row.line, std::to_string(row.cells.size()) + " fields where the header has " +
                                     std::to_string(columns));
   row.cells.resize(columns);
-  for (std::string& cell : row.cells) cell = decoder.utf8(cell, row.line);
 }
 
 }  // namespace
 
 void readCsv(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
   std::string storage;
-  // A byte order mark says UTF-8 for certain.
-  if (bytes.starts_with(kUtf8Mark) && encoding == TextEncoding::Detect)
-    encoding = TextEncoding::Utf8;
-  const std::string_view text = unmarkedText(bytes, encoding, storage);
-  TextDecoder decoder(encoding, sink);
-  decoder.settle(text);
-  Rows rows(text, separatorOf(text));
+  const bool marked = bytes.starts_with(kUtf8Mark);
+  std::string_view text = unmarkedText(bytes, encoding, storage);
+  // Exports joined into one may put a mark of their own before the header.
+  while (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+  CellDecoder decoder(text, encoding, marked, sink);
+  const std::optional<char> declared = declaredSeparator(text);
+  Rows rows(text, declared.value_or(separatorOf(text)));
   Row row;
+  if (declared) rows.next(row);
   if (!rows.next(row)) return;
-  decodeCells(row, row.cells.size(), decoder);
+  decoder.decode(row);
   const Header header = readHeader(row.cells, row.line, sink);
   for (int ordinal = 1; rows.next(row);) {
     if (std::all_of(row.cells.begin(), row.cells.end(), std::mem_fn(&std::string::empty))) continue;
-    decodeCells(row, header.columns.size(), decoder);
-    Contact(header, row).read(ordinal++, sink);
+    const std::size_t last = row.cells.size() - 1;
+    fitCells(row, header.columns.size());
+    decoder.decode(row);
+    Contact contact(header, row);
+    if (rows.atEnd() && decoder.cutLetter() && last < header.columns.size()) contact.noteCut(last);
+    contact.read(ordinal++, sink);
   }
 }
 

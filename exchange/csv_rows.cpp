@@ -1,11 +1,14 @@
 #include "exchange/csv_rows.h"
 
+#include "exchange/ascii_case.h"
 #include "exchange/record.h"
+#include "exchange/text_encoding.h"
 
 namespace mirvane {
 
 bool Rows::next(Row& row) {
   if (pos_ == text_.size()) return false;
+  while (text_.substr(pos_).starts_with(kUtf8Mark)) pos_ += kUtf8Mark.size();
   row = Row{line_, {""}};
   while (pos_ < text_.size()) {
     if (text_[pos_] == '"' && cellStart_) {
@@ -54,6 +57,18 @@ void Rows::readQuoted(std::string& cell) {
     cell.push_back(c);
   }
   cellStart_ = false;
+}
+
+std::optional<char> declaredSeparator(std::string_view text) {
+  constexpr std::string_view kDeclaration = "sep=";
+  const std::size_t end = kDeclaration.size() + 1;
+  if (text.size() < end || !startsWithIgnoringCase(text, kDeclaration)) return std::nullopt;
+  const char separator = text[kDeclaration.size()];
+  const std::string_view rest = text.substr(end);
+  if (std::string_view("\"\r\n").find(separator) != std::string_view::npos ||
+      !(rest.empty() || rest[0] == '\r' || rest[0] == '\n'))
+    return std::nullopt;
+  return separator;
 }
 
 char separatorOf(std::string_view text) {

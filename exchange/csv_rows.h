@@ -1,7 +1,9 @@
 // The rows of RFC 4180 CSV text: cells split at the separator, quoted
-// cells unquoted, each row with the line it begins on.
+// cells unquoted, each row with the line it begins on. Byte order marks at
+// a row's start, left there by files joined into one, are passed over.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,7 @@ class Rows {
 
   // The next row, or false at the end. Throws FormatError.
   bool next(Row& row);
+  bool atEnd() const { return pos_ == text_.size(); }
 
  private:
   bool lineEnd() const;
@@ -35,5 +38,9 @@ class Rows {
 // The comma, or the semicolon when the header row uses that, as
 // spreadsheets in some languages write.
 char separatorOf(std::string_view text);
+
+// The separator that a first line such as "sep=;" names, as Excel writes
+// it before the header row.
+std::optional<char> declaredSeparator(std::string_view text);
 
 }  // namespace mirvane

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "exchange/ascii_case.h"
+#include "exchange/folded_case.h"
 #include "exchange/mapping.h"
 
 namespace mirvane {
@@ -14,11 +15,19 @@ constexpr std::string_view kCustomOpen = "x-custom(";
 constexpr std::string_view kAppleOpen = "_$!<";
 constexpr std::string_view kAppleClose = ">!$_";
 
-constexpr std::array<std::pair<std::string_view, Field>, 4> kFieldLabels = {
+// Labels as the exporters write them and as users type them, in English
+// and in Russian, folded and without blanks.
+constexpr std::array<std::pair<std::string_view, Field>, 7> kFieldLabels = {
     {{"mobile", Field::Mobile},
      {"cell", Field::Mobile},
      {"iphone", Field::Mobile},
-     {"home", Field::Tel}}};
+     {"home", Field::Tel},
+     {"мобильный", Field::Mobile},
+     {"сотовый", Field::Mobile},
+     {"домашний", Field::Tel}}};
+
+// Any label that ends in one of these is a fax: "Home Fax", "Рабочий факс".
+constexpr std::array<std::string_view, 2> kFaxWords = {"fax", "факс"};
 
 // "X-CUSTOM(CHARSET=UTF-8,ENCODING=QUOTED-PRINTABLE,=D0=94=D0=B0)": the
 // last item is the label, encoded as the items before it say.
@@ -52,9 +61,10 @@ std::optional<Field> telField(const ContentLine& line) {
 }
 
 std::optional<Field> fieldOfLabel(std::string_view label) {
-  std::string word = lowerCase(label);
+  std::string word = foldedCase(label);
   std::erase_if(word, [](char c) { return c == ' ' || c == '\t'; });
-  if (word.ends_with("fax")) return Field::Fax;
+  for (std::string_view fax : kFaxWords)
+    if (word.ends_with(fax)) return Field::Fax;
   for (auto [known, field] : kFieldLabels)
     if (word == known) return field;
   return std::nullopt;

@@ -23,7 +23,9 @@ std::string typeLabel(const ContentLine& line, TextDecoder& decoder);
 
 // The field that a label names, in any case and spacing: Google's
 // "Mobile" and "Home Fax", Apple's "mobile", "home" and "homefax" (from
-// "_$!<HomeFAX>!$_"); none for work, main, other, pager and the user's own.
+// "_$!<HomeFAX>!$_"), and the Russian words users type ("Мобильный",
+// "Сотовый", "Домашний", "Рабочий факс"); none for work, main, other,
+// pager and the user's own.
 std::optional<Field> fieldOfLabel(std::string_view label);
 
 // The text of an Apple "X-ABLabel", its built-in "_$!<Other>!$_" as "other".

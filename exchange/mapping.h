@@ -8,8 +8,12 @@
 //   Mobile  Mobile      TEL;TYPE=cell             TEL;CELL
 //   Tel     Tel         TEL;TYPE=home             TEL;HOME
 //   E_mail  E_mail      EMAIL                     EMAIL
-//   QQ      QQ          IMPP:icq:NUMBER           X-ICQ:NUMBER         X-ICQ, X-QQ
+//   QQ      QQ          IMPP:icq:NUMBER           X-ICQ:NUMBER         X-ICQ, X-QQ, IMPP
+//                                                                      with X-SERVICE-TYPE=ICQ
 //   Fax     Fax         TEL;TYPE=fax              TEL;FAX
+//
+// A CSV header may also name the fields as the window does: Ф.И.О.,
+// Мобильный, Домашний, E-mail, ICQ, Факс.
 //
 // 2.1 writes a value that is not plain ASCII as CHARSET=UTF-8 and
 // quoted-printable, and escapes only N's backslashes and semicolons: its
@@ -26,6 +30,7 @@
 // first number, in that order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -36,27 +41,40 @@ namespace mirvane {
 struct FieldMapping {
   Field field;
   std::string_view column;    // the CSV header, and the field's name in messages
+  std::string_view label;     // the window's name for it, read as a CSV header too
   std::string_view property;  // the vCard property that carries it
   std::string_view telType;   // for TEL: the TYPE that picks this field
 };
 
 constexpr std::array<FieldMapping, kFieldCount> kMapping = {{
-    {Field::Name, "Name", "FN", ""},
-    {Field::Mobile, "Mobile", "TEL", "cell"},
-    {Field::Tel, "Tel", "TEL", "home"},
-    {Field::E_mail, "E_mail", "EMAIL", ""},
-    {Field::QQ, "QQ", "IMPP", ""},
-    {Field::Fax, "Fax", "TEL", "fax"},
+    {Field::Name, "Name", "Ф.И.О.", "FN", ""},
+    {Field::Mobile, "Mobile", "Мобильный", "TEL", "cell"},
+    {Field::Tel, "Tel", "Домашний", "TEL", "home"},
+    {Field::E_mail, "E_mail", "E-mail", "EMAIL", ""},
+    {Field::QQ, "QQ", "ICQ", "IMPP", ""},
+    {Field::Fax, "Fax", "Факс", "TEL", "fax"},
 }};
+
+// A number given as a URI, "tel:+7...", is the number without the scheme.
+constexpr std::string_view kTelScheme = "tel:";
 
 // The order in which a TEL's types are tried.
 constexpr std::array<Field, 3> kTelFields = {Field::Fax, Field::Mobile, Field::Tel};
+
+constexpr bool isNumber(Field field) {
+  return std::find(kTelFields.begin(), kTelFields.end(), field) != kTelFields.end();
+}
 
 // The messenger number as an IMPP address, and the older property that
 // several address books write instead.
 constexpr std::string_view kMessengerScheme = "icq:";
 constexpr std::string_view kMessengerLegacyProperty = "X-ICQ";
 constexpr std::string_view kQqProperty = "X-QQ";  // the messenger the field is named for
+
+// Apple's IMPP names its messenger apart from the address, whatever the
+// address's scheme: "IMPP;X-SERVICE-TYPE=ICQ:aim:123456789".
+constexpr std::string_view kMessengerServiceParameter = "X-SERVICE-TYPE";
+constexpr std::string_view kMessengerService = "icq";
 
 // What else a card may hold that the book takes: the name's parts, and
 // what stands in for a missing name.

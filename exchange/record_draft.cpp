@@ -11,6 +11,8 @@
 namespace mirvane {
 namespace {
 
+constexpr std::string_view kMailScheme = "mailto:";
+
 bool blank(std::string_view text) { return trimmed(text).empty(); }
 
 std::string joined(std::initializer_list<std::string_view> parts) {
@@ -31,13 +33,12 @@ bool unlikelyAddress(Field field, const std::string& value) {
 }
 
 // An address copied from a web page's link keeps its scheme, at times more
-// than once. Taken after the text is cleaned, as format characters may
-// hide it.
-std::string_view withoutScheme(std::string_view address) {
-  constexpr std::string_view kScheme = "mailto:";
+// than once, and a number written as a URI ("tel:+7...") has one with or
+// without VALUE=uri. Taken after the text is cleaned, as format characters
+// may hide it.
+std::string_view withoutScheme(std::string_view address, std::string_view scheme) {
   address = trimmed(address);
-  while (startsWithIgnoringCase(address, kScheme))
-    address = trimmed(address.substr(kScheme.size()));
+  while (startsWithIgnoringCase(address, scheme)) address = trimmed(address.substr(scheme.size()));
   return address;
 }
 
@@ -49,7 +50,8 @@ void RecordDraft::add(std::vector<Candidate>& to, std::string text, int rank, in
 
 void RecordDraft::offer(Field field, std::string_view value, int rank, int line) {
   std::string text = normalizedText(value);
-  if (field == Field::E_mail) text = std::string(withoutScheme(text));
+  if (field == Field::E_mail) text = std::string(withoutScheme(text, kMailScheme));
+  if (isNumber(field)) text = std::string(withoutScheme(text, kTelScheme));
   add(candidates_[static_cast<std::size_t>(field)], std::move(text), rank, line);
 }
 
@@ -64,7 +66,8 @@ void RecordDraft::offerStandIn(StandIn kind, std::string_view value) {
 }
 
 void RecordDraft::addOtherNumber(OtherNumber number) {
-  number.text = normalizedText(number.text);
+  const std::string text = normalizedText(number.text);
+  number.text = withoutScheme(text, kTelScheme);
   if (!blank(number.text)) otherNumbers_.push_back(std::move(number));
 }
 

@@ -22,7 +22,8 @@ class RecordDraft {
 
   // A blank value counts for nothing. The lowest rank wins its field, the
   // first of equal ranks; an e-mail without "@" loses to one with it.
-  // The others are dropped with a warning. "mailto:" leaves an e-mail.
+  // The others are dropped with a warning. "mailto:" leaves an e-mail,
+  // "tel:" a number.
   void offer(Field field, std::string_view value, int rank, int line);
 
   // A name from its parts, given name first as the services show it;
@@ -33,6 +34,7 @@ class RecordDraft {
   // The first one offered of each kind is kept.
   void offerStandIn(StandIn kind, std::string_view value);
 
+  // "tel:" leaves it, as it leaves a number offered.
   void addOtherNumber(OtherNumber number);
 
   // A warning about the contact; its label goes before the text.

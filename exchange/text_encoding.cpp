@@ -107,26 +107,26 @@ std::string normalizedText(std::string_view utf8) {
   return text;
 }
 
-void TextDecoder::settle(std::string_view text) {
-  if (encoding_ != TextEncoding::Detect) return;
-  const bool utf8 = firstNonUtf8(text) == std::string_view::npos;
-  encoding_ = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1251;
-  if (!utf8) readAsCodePage(0);
+std::string codePageText(std::string_view bytes) {
+  std::string utf8;
+  utf8.reserve(bytes.size() * 2);
+  for (char byte : bytes) {
+    // The book keeps an undefined byte as the C1 control of its number.
+    char32_t c = characterOf(static_cast<unsigned char>(byte));
+    appendUtf8(utf8, c >= 0x80 && c <= 0x9F ? U'\uFFFD' : c);
+  }
+  return utf8;
 }
 
 std::string TextDecoder::utf8(std::string_view bytes, int line) {
-  if (encoding_ == TextEncoding::Windows1251) return codePageToUtf8(bytes);
+  if (encoding_ == TextEncoding::Windows1251) return codePageText(bytes);
   std::size_t bad = firstNonUtf8(bytes);
   if (bad == std::string_view::npos) return std::string(bytes);
   if (encoding_ != TextEncoding::Detect)
     throw FormatError(line + static_cast<int>(std::count(bytes.begin(), bytes.begin() + bad, '\n')),
                       "not UTF-8 text");
-  readAsCodePage(line);
-  return codePageToUtf8(bytes);
-}
-
-void TextDecoder::readAsCodePage(int line) {
-  if (!std::exchange(said_, true)) sink_.warn({line, "not UTF-8; read as Windows-1251"});
+  if (!std::exchange(said_, true)) sink_.warn({line, std::string(kReadAsCodePage)});
+  return codePageText(bytes);
 }
 
 }  // namespace mirvane

@@ -28,22 +28,25 @@ std::optional<std::string> fromCharset(std::string_view bytes, const std::string
 // composed where they were written as a letter and a combining mark.
 std::string normalizedText(std::string_view utf8);
 
-// Bytes as UTF-8 by the file's encoding. Under Detect, text that is not
-// UTF-8 is read as Windows-1251, and that is said once for the file.
+// Windows-1251 bytes as UTF-8 text. The byte that the code page leaves
+// undefined, which only text in another encoding holds, becomes U+FFFD.
+std::string codePageText(std::string_view bytes);
+
+// What is said of text read as Windows-1251 because it is not UTF-8.
+constexpr std::string_view kReadAsCodePage = "not UTF-8; read as Windows-1251";
+
+// A vCard file's values as UTF-8 by the file's encoding. Under Detect, a
+// value that is not UTF-8 is read as Windows-1251, and that is said once
+// for the file.
 class TextDecoder {
  public:
   TextDecoder(TextEncoding encoding, ReadSink& sink) : encoding_(encoding), sink_(sink) {}
-
-  // Settles Detect for a whole file at once, as a CSV file is judged.
-  void settle(std::string_view text);
 
   // Throws FormatError at `line` for text that is not UTF-8 where UTF-8
   // is certain.
   std::string utf8(std::string_view bytes, int line);
 
  private:
-  void readAsCodePage(int line);
-
   TextEncoding encoding_;
   ReadSink& sink_;
   bool said_ = false;

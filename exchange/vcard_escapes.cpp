@@ -1,6 +1,7 @@
 #include "exchange/vcard_escapes.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "exchange/ascii_case.h"
 #include "exchange/mapping.h"
@@ -9,6 +10,8 @@ namespace mirvane {
 namespace {
 
 constexpr std::string_view kEscapes21 = "\\;:,";
+constexpr std::string_view kBase64Digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int hexValue(char c) {
   if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
@@ -131,6 +134,36 @@ std::string messengerUri(std::string_view number) {
 std::optional<std::string> messengerNumber(std::string_view uri) {
   if (!startsWithIgnoringCase(uri, kMessengerScheme)) return std::nullopt;
   return decodeHexEscapes(uri.substr(kMessengerScheme.size()), '%');
+}
+
+// RFC 3986: a letter, then letters, digits, "+", "-" and ".", then ":".
+std::string uriAddress(std::string_view uri) {
+  const std::size_t colon = uri.find(':');
+  const std::string_view scheme = uri.substr(0, colon);
+  const bool isScheme =
+      colon != std::string_view::npos && !scheme.empty() &&
+      std::isalpha(static_cast<unsigned char>(scheme[0])) &&
+      std::all_of(scheme.begin(), scheme.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+      });
+  return isScheme ? decodeHexEscapes(uri.substr(colon + 1), '%') : std::string(uri);
+}
+
+std::string decodeBase64(std::string_view text) {
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (char c : text) {
+    std::size_t digit = kBase64Digits.find(c);
+    if (digit == std::string_view::npos) continue;
+    bits = (bits << 6) | static_cast<unsigned>(digit);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes.push_back(static_cast<char>((bits >> count) & 0xFF));
+    }
+  }
+  return bytes;
 }
 
 }  // namespace mirvane

@@ -1,6 +1,6 @@
 // The escapes of vCard values: backslash escapes of text, the hex escapes
-// of quoted-printable ("=41") and of URIs ("%41"), and the messenger number
-// as an IMPP address. vCard has no backslash escape for a carriage return;
+// of quoted-printable ("=41") and of URIs ("%41"), base64, and the
+// messenger number as an IMPP address. vCard has no backslash escape for a carriage return;
 // "\r" stands for it here, which other readers keep as it is.
 #pragma once
 
@@ -46,5 +46,13 @@ std::string messengerUri(std::string_view number);
 
 // The number of an "icq:" address (any case), or nothing for another one.
 std::optional<std::string> messengerNumber(std::string_view uri);
+
+// The address of a URI without its scheme ("aim:123456789"), percent
+// escapes decoded; text that has no scheme stays as it is.
+std::string uriAddress(std::string_view uri);
+
+// Base64 as vCard's ENCODING=b and 2.1's BASE64 carry it; blanks, line
+// breaks and padding are passed over.
+std::string decodeBase64(std::string_view text);
 
 }  // namespace mirvane

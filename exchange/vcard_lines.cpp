@@ -4,7 +4,6 @@
 #include <array>
 #include <utility>
 
-#include "book/code_page.h"
 #include "book/utf8.h"
 #include "exchange/ascii_case.h"
 #include "exchange/vcard_escapes.h"
@@ -27,6 +26,20 @@ std::string_view joinedCard(std::string_view line) {
   rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(" \t")));
   while (rest.starts_with(kUtf8Mark)) rest.remove_prefix(kUtf8Mark.size());
   return startsWithIgnoringCase(rest, kCardBegin) ? rest : std::string_view();
+}
+
+// CR LF, LF or CR; and CR CR LF, which a CR LF file becomes when it is
+// written again in a text mode that adds a CR before each LF.
+std::size_t lineEndSize(std::string_view end) {
+  for (std::string_view size : {"\r\r\n", "\r\n"})
+    if (end.starts_with(size)) return size.size();
+  return 1;
+}
+
+std::string unencoded(const ContentLine& line) {
+  if (line.has("ENCODING", "quoted-printable")) return decodeHexEscapes(line.value, '=');
+  if (line.has("ENCODING", "b") || line.has("ENCODING", "base64")) return decodeBase64(line.value);
+  return line.value;
 }
 
 }  // namespace
@@ -116,8 +129,7 @@ bool LogicalLines::nextPhysical(std::string_view& line) {
     restOfLine_ = true;
     return true;
   }
-  bool crlf = end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n';
-  text_.remove_prefix(std::min(text_.size(), end + (crlf ? 2 : 1)));
+  text_.remove_prefix(std::min(text_.size(), end + lineEndSize(text_.substr(end))));
   return true;
 }
 
@@ -143,12 +155,11 @@ bool LogicalLines::next(LogicalLine& logical) {
 
 std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* known) {
   *known = true;
-  std::string bytes =
-      line.has("ENCODING", "quoted-printable") ? decodeHexEscapes(line.value, '=') : line.value;
+  std::string bytes = unencoded(line);
   std::vector<std::string> charset = line.parameter("CHARSET");
   if (charset.empty()) return decoder.utf8(bytes, line.line);
   // The book's own table holds every byte of its code page.
-  if (charset[0] == "windows-1251" || charset[0] == "cp1251") return codePageToUtf8(bytes);
+  if (charset[0] == "windows-1251" || charset[0] == "cp1251") return codePageText(bytes);
   if (std::optional<std::string> utf8 = fromCharset(bytes, charset[0])) return *utf8;
   *known = false;
   return decoder.utf8(bytes, line.line);

@@ -33,8 +33,9 @@ struct LogicalLine {
 };
 
 // The logical lines of a file, one at a time: physical lines end with
-// CRLF, LF or CR; a line that begins with a space or tab continues the
-// one before, and 2.1's quoted-printable soft line breaks are joined.
+// CRLF, LF, CR or CR CR LF; a line that begins with a space or tab
+// continues the one before, and 2.1's quoted-printable soft line breaks
+// are joined.
 // Blank lines and byte order marks at a line's start are skipped, and a
 // line goes on as another after an END:VCARD.
 class LogicalLines {
@@ -56,10 +57,10 @@ ContentLine parseContentLine(const LogicalLine& logical);
 // One parameter: "NAME=a,b", or 2.1's bare "CELL" as a TYPE.
 Parameter parameterOf(std::string_view part);
 
-// The value as UTF-8: quoted-printable decoded, then the CHARSET the line
-// names converted, or without one the bytes taken as `decoder` says. A
-// charset that iconv does not know is read as if none were named, and
-// `known` is false.
+// The value as UTF-8: quoted-printable or base64 decoded, then the
+// CHARSET the line names converted, or without one the bytes taken as
+// `decoder` says. A charset that iconv does not know is read as if none
+// were named, and `known` is false.
 std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* known);
 
 }  // namespace mirvane

@@ -55,13 +55,8 @@ class Card {
     const std::string& name = line.name;
     if (name == "VERSION") {
       takeVersion(line);
-    } else if (is(line, Field::Name)) {
-      draft_.offer(Field::Name, text(line), rankOf(line), line.line);
-    } else if (name == kNamePartsProperty) {
-      std::string value = decoded(line);
-      std::vector<std::string> parts = splitComponents(value, version21_);
-      parts.resize(std::max<std::size_t>(parts.size(), 3));
-      draft_.offerNameParts(parts[1], parts[2], parts[0], rankOf(line), line.line);
+    } else if (is(line, Field::Name) || name == kNamePartsProperty) {
+      takeName(line);
     } else if (is(line, Field::Mobile)) {
       takeNumber(line);
     } else if (name == kAppleLabelProperty && !line.group.empty()) {
@@ -103,6 +98,7 @@ class Card {
 
   Record finish(int ordinal, std::vector<Warning>& warnings) {
     sayUnreadable();
+    for (const auto& [id, line] : alternatives_) offerName(line);
     for (auto& [number, group, rank] : otherNumbers_) {
       // An Apple label of the number's group names its type, or shows it.
       auto named = groupLabels_.find(group);
@@ -126,6 +122,28 @@ class Card {
     int rank;
   };
 
+  // Names in several languages share an ALTID: the Russian one stands for
+  // them all, else the first.
+  void takeName(const ContentLine& line) {
+    std::vector<std::string> altid = line.parameter("ALTID");
+    if (altid.empty()) return offerName(line);
+    auto [kept, fresh] = alternatives_.try_emplace(line.name + ';' + altid[0], line);
+    if (!fresh && isRussian(line) && !isRussian(kept->second)) kept->second = line;
+  }
+
+  static bool isRussian(const ContentLine& line) {
+    std::vector<std::string> language = line.parameter("LANGUAGE");
+    return !language.empty() && (language[0] == "ru" || language[0].starts_with("ru-"));
+  }
+
+  void offerName(const ContentLine& line) {
+    if (line.name != kNamePartsProperty)
+      return draft_.offer(Field::Name, text(line), rankOf(line), line.line);
+    std::vector<std::string> parts = splitComponents(decoded(line), version21_);
+    parts.resize(std::max<std::size_t>(parts.size(), 3));
+    draft_.offerNameParts(parts[1], parts[2], parts[0], rankOf(line), line.line);
+  }
+
   // A version this reader does not know is read as the others are.
   void takeVersion(const ContentLine& line) {
     if (std::find(kVersions.begin(), kVersions.end(), line.value) == kVersions.end())
@@ -139,9 +157,6 @@ class Card {
   void takeNumber(const ContentLine& line) {
     std::optional<Field> field = telField(line);
     std::string value = text(line);
-    // vCard 4.0 marks a number given as a "tel:" address; any other value
-    // is text, whatever it begins with.
-    if (line.has("VALUE", "uri") && startsWithIgnoringCase(value, "tel:")) value.erase(0, 4);
     if (field)
       draft_.offer(*field, value, rankOf(line), line.line);
     else
@@ -149,9 +164,14 @@ class Card {
           {{line.line, std::move(value), typeLabel(line, decoder_)}, line.group, rankOf(line)});
   }
 
+  // Apple's address books name the messenger apart from the address,
+  // whose scheme may then be another's ("aim:").
   void takeMessenger(const ContentLine& line) {
     std::string value = decoded(line);
-    if (std::optional<std::string> number = messengerNumber(value))
+    std::optional<std::string> number = messengerNumber(value);
+    if (!number && line.has(kMessengerServiceParameter, kMessengerService))
+      number = uriAddress(value);
+    if (number)
       draft_.offer(Field::QQ, *number, rankOf(line), line.line);
     else
       draft_.note(line.line, "IMPP " + quotedText(value) + " is not ICQ; dropped");
@@ -189,7 +209,8 @@ class Card {
   std::string holder_;  // the property just read, when the lines after it hold a card
   std::vector<GroupedNumber> otherNumbers_;
   std::map<std::string, std::string> groupLabels_;
-  std::optional<FormatError> unreadable_;  // the first of the run of lines being skipped
+  std::map<std::string, ContentLine> alternatives_;  // by property and ALTID
+  std::optional<FormatError> unreadable_;            // the first of the run of lines being skipped
   int lastUnreadable_ = 0;
 };
 

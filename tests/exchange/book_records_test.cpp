@@ -72,9 +72,20 @@ const NumberCase kNumberCases[] = {
     {Field::Mobile, "+7\u00A0916\u00A0123.45.67", "+79161234567", ""},
     {Field::Tel, "+7 (495) 123-45-67 доб. 1234", "+7 (495) 123-45-67 доб. 1234", ""},
     {Field::Tel, "+7 (495) 123-45-67, +7 (495) 765-43-21", "+74951234567,+74957654321", ""},
-    {Field::Mobile, "+7 916 123-45-67 ext 89", "+79161234567ext",
-     "2 contact \"A\": Mobile: \"+7 916 123-45-67 ext 89\" cut to 15 characters: "
-     "\"+79161234567ext\""},
+    {Field::Mobile, "+7 916 123-45-67 ext 89", "+79161234567",
+     "2 contact \"A\": Mobile: \"+7 916 123-45-67 ext 89\" stored as \"+79161234567\", without "
+     "its extension"},
+    {Field::Fax, "+7(900)1234567, ДОБ. 12", "+79001234567",
+     "2 contact \"A\": Fax: \"+7(900)1234567, ДОБ. 12\" stored as \"+79001234567\", without "
+     "its extension"},
+    {Field::Mobile, "+7-900-123-45-67;ext=12", "+79001234567",
+     "2 contact \"A\": Mobile: \"+7-900-123-45-67;ext=12\" stored as \"+79001234567\", without "
+     "its extension"},
+    {Field::Mobile, "+7 900 123 45 67 x12", "+79001234567x12", ""},
+    {Field::Mobile, "te\x1Dl:+1 555 000 00 00", "+15550000000", ""},
+    {Field::Mobile, "+44 7700 900123 4567 ext 1", "+44770090012345",
+     "2 contact \"A\": Mobile: \"+44 7700 900123 4567 ext 1\" cut to 15 characters: "
+     "\"+44770090012345\""},
     {Field::Name, "A (home) - 1.2.3.4", "A (home) - 1.2.",
      "2 contact \"A (home) - 1.2.3.4\": Name: cut to 15 characters: \"A (home) - 1.2.\""},
     {Field::E_mail, "first.middle.last-name@example.org", "first.middle.last-name@example.",
@@ -120,13 +131,13 @@ const OtherNumbersCase kOtherNumbersCases[] = {
      {"4 contact \"A\": number \"1\" (main) stored as Mobile",
       "6 contact \"A\": number \"2\" (other) stored as Tel",
       "7 contact \"A\": number \"4\" (pager) dropped: Mobile and Tel are taken"}},
-    {"still too long once placed",
+    {"with an extension that does not fit once placed",
      {"A", "", "2", "", "", ""},
-     {{4, "+7 916 123-45-67 ext 89", "work"}},
-     {"+79161234567ext", "2", ""},
-     {"4 contact \"A\": number \"+7 916 123-45-67 ext 89\" (work) stored as Mobile",
-      "4 contact \"A\": Mobile: \"+7 916 123-45-67 ext 89\" cut to 15 characters: "
-      "\"+79161234567ext\""}},
+     {{4, "+7(900)1234567 доб. 12", "work"}},
+     {"+79001234567", "2", ""},
+     {"4 contact \"A\": number \"+7(900)1234567 доб. 12\" (work) stored as Mobile",
+      "4 contact \"A\": Mobile: \"+7(900)1234567 доб. 12\" stored as \"+79001234567\", without "
+      "its extension"}},
 };
 
 TEST(FillBook, OtherNumbersTakeTheFirstEmptyOfMobileAndTel) {

@@ -165,6 +165,61 @@ IMPORTS = [
      card("Anna", "item1.TEL:8 916", "item1.X-ABLabel:_$!<Mobile>!$_", "item2.TEL:8 495",
           "item2.X-ABLabel:_$!<Home>!$_", "item3.TEL:8 496", "item3.X-ABLabel:_$!<HomeFAX>!$_"),
      [], 0, [], [row("Anna", "8 916", "8 495", "", "", "8 496")]),
+    ("labels typed in Russian",
+     card("Анна", "item1.TEL:+7 495 000-00-01", "item1.X-ABLabel:Рабочий",
+          "item2.TEL:8 900 000 00 02", "item2.X-ABLabel:Мобильный"), [], 0,
+     ["{f}:4: warning: contact \"Анна\": number \"+7 495 000-00-01\" (Рабочий) stored as Tel"],
+     [row("Анна", "8 900 000 00 02", "+7 495 000-00-01")]),
+    ("a Russian Outlook's CSV",
+     ("in.csv", ('"Имя","Отчество","Фамилия","Мобильный телефон","Домашний телефон",'
+                 '"Рабочий телефон","Адрес эл. почты"\r\n"Ян","Ильич","Ли",'
+                 '"8 900 000 00 01","","+7 495 000-00-02","li@example.ru"\r\n').encode("cp1251")),
+     [], 0, ["{f}: warning: not UTF-8; read as Windows-1251",
+             "{f}:2: warning: contact \"Ян Ильич Ли\": number \"+7 495 000-00-02\" "
+             "(Рабочий телефон) stored as Tel"],
+     [row("Ян Ильич Ли", "8 900 000 00 01", "+7 495 000-00-02", "li@example.ru")]),
+    ("a Russian Thunderbird's CSV",
+     ("in.csv", "Имя,Фамилия,Отображаемое имя,Основной адрес эл. почты,Мобильный телефон,\r\n"
+                "Нина,Белова,Нина Б.,nina@example.ru,8 921 000 00 03,\r\n"), [], 0, [],
+     [row("Нина Б.", "8 921 000 00 03", "", "nina@example.ru")]),
+    ("the window's field names as a header",
+     ("in.csv", "Ф.И.О.,Мобильный,Домашний,E-mail,ICQ,Факс\r\nАнна,1,2,a@example.ru,3,4\r\n"),
+     [], 0, [], [row("Анна", "1", "2", "a@example.ru", "3", "4")]),
+    ("a phone backup's and LinkedIn's headers",
+     ("in.csv", "Name,Phone,Email Address\r\nAnna,+7 900,anna@example.com\r\n"), [], 0,
+     ["{f}:2: warning: contact \"Anna\": number \"+7 900\" (Phone) stored as Mobile"],
+     [row("Anna", "+7 900", "", "anna@example.com")]),
+    ("joined exports' marks, Excel's separator line and a separator ending each row",
+     ("in.csv", b"\xef\xbb\xbf\xef\xbb\xbfsep=;\r\nFirst Name;Mobile Phone;\r\n"
+                + "Анна;1;;\r\n".encode() + b"\xef\xbb\xbf" + "Борис;2;\r\n".encode()),
+     [], 0, [], [row("Анна", "1"), row("Борис", "2")]),
+    ("a Google CSV whose download stopped inside a letter",
+     ("in.csv", "Name,Given Name,Family Name,Phone 1 - Type,Phone 1 - Value\r\n"
+                "Анна Иванова,Анна,Иванова,Mobile,8 900 000 00 01\r\n".encode()
+                + "Вера Л,Вера,Л,Рабочий".encode()[:-1]),
+     [], 0, ["{f}:3: warning: contact \"Вера Л\": the file ends inside a letter of column "
+             "\"Phone 1 - Type\"; that letter is lost"],
+     [row("Анна Иванова", "8 900 000 00 01"), row("Вера Л")]),
+    ("a UTF-8 file with a row pasted from a Windows-1251 sheet",
+     ("in.csv", "Name,Mobile\r\nАнна Иванова,1\r\n".encode()
+                + "Борис Ли,2\r\n".encode("cp1251") + "Вера,3\r\n".encode()), [], 0,
+     ["{f}:3: warning: not UTF-8; read as Windows-1251"],
+     [row("Анна Иванова", "1"), row("Борис Ли", "2"), row("Вера", "3")]),
+    ("an iPhone's tel: number and its ICQ under a service type",
+     card("Анна", "TEL;TYPE=cell:tel:+79001234567", "IMPP;X-SERVICE-TYPE=ICQ:aim:123456789"),
+     [], 0, [], [row("Анна", "+79001234567", "", "", "123456789")]),
+    ("Android 2.1 whose CR LF became CR CR LF",
+     "BEGIN:VCARD\r\r\nVERSION:2.1\r\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
+     "=D0=9E=D0=BB=D1=8C=D0=B3=D0=B0 =D0=9F=D0=B5=D1=82=D1=80=D0=BE=\r\r\n=D0=B2=D0=B0\r\r\n"
+     "END:VCARD\r\r\n", [], 0, [], [row("Ольга Петрова")]),
+    ("a 2.1 name in base64",
+     "BEGIN:VCARD\r\nVERSION:2.1\r\n"
+     "N;CHARSET=UTF-8;ENCODING=BASE64:0J/QtdGC0YDQvtCyO9Cf0LDQstC10Ls7Ozs=\r\n"
+     "FN;CHARSET=UTF-8;ENCODING=BASE64:0J/QsNCy0LXQuyDQn9C10YLRgNC+0LI=\r\n\r\nEND:VCARD\r\n",
+     [], 0, [], [row("Павел Петров")]),
+    ("a 4.0 name in English and in Russian",
+     "BEGIN:VCARD\r\nVERSION:4.0\r\nFN;ALTID=1;LANGUAGE=en:Anna Ivanova\r\n"
+     "FN;ALTID=1;LANGUAGE=ru:Анна Иванова\r\nEND:VCARD\r\n", [], 0, [], [row("Анна Иванова")]),
     ("UTF-16 with its mark", ("in.csv", "Name,Mobile\r\nАнна,1\r\n".encode("utf-16")), [], 0, [],
      [row("Анна", "1")]),
     ("an Exchange path gives way to the address",
@@ -209,10 +264,17 @@ IMPORTS = [
           "TEL;TYPE=home:+7 (495) 123-45-67"), [], 0, [],
      [[b"Anna", b"+79161234567", b"+7 (495) 123-45-67", b"", b"", b"+79160001122"]]),
     ("a number still too long is cut and named",
-     card("Anna", "TEL;TYPE=cell:+7 916 123-45-67 ext 89"), [], 0,
-     ["{f}:1: warning: contact \"Anna\": Mobile: \"+7 916 123-45-67 ext 89\" "
-      "cut to 15 characters: \"+79161234567ext\""],
-     [[b"Anna", b"+79161234567ext", b"", b"", b"", b""]]),
+     card("Anna", "TEL;TYPE=cell:+44 7700 900123 4567"), [], 0,
+     ["{f}:1: warning: contact \"Anna\": Mobile: \"+44 7700 900123 4567\" "
+      "cut to 15 characters: \"+44770090012345\""],
+     [[b"Anna", b"+44770090012345", b"", b"", b"", b""]]),
+    ("an extension where the field has no room for it",
+     card("Анна", "TEL;TYPE=work:+7(900)1234567 доб. 12"), [], 0,
+     ["{f}:4: warning: contact \"Анна\": number \"+7(900)1234567 доб. 12\" (work) stored as "
+      "Mobile",
+      "{f}:4: warning: contact \"Анна\": Mobile: \"+7(900)1234567 доб. 12\" stored as "
+      "\"+79001234567\", without its extension"],
+     [row("Анна", "+79001234567")]),
     ("a shared name is named once", cards(["Anna", "Bob", "Anna", " Anna "]), [], 0,
      ["{f}:9: warning: " + SHARED], names_only(["Anna", "Bob", "Anna", "Anna"])),
     ("--strict fails on the first warning", cards(["Anna", "Ω", "Anna"]), ["--strict"], 2,

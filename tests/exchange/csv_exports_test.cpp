@@ -150,6 +150,29 @@ INSTANTIATE_TEST_SUITE_P(
             {{2, "contact \"Паша Морозов\": E_mail: kept \"pavel@example.com\", "
                  "dropped \"pavel@example.net\""}}},
         ExportCase{
+            "Russian Outlook in the system code page",
+            "outlook_ru.csv",
+            {{2,
+              {"Сергей Петрович Волков", "+7 (916) 000-50-60", "+7 (495) 000-30-40",
+               "volkov@example.com", "", "+7 (495) 000-10-21"},
+              {{2, "+7 (495) 000-10-20", "Рабочий телефон"}}},
+             {4, {"Анна Иванова", "", "", "anna@example.ru", "", ""},
+              {{4, "+7 495 000-00-01", "Рабочий телефон"}}},
+             {5, {"Такси Пример", "", "", "", "", ""},
+              {{5, "8 800 000-00-01", "Основной телефон организации"}}}},
+            {kReadAsWindows1251,
+             {5, "contact \"Такси Пример\": no name; named by its organization"}}},
+        ExportCase{
+            "Russian Thunderbird",
+            "thunderbird_ru.csv",
+            {{2,
+              {"Паша Морозов", "+7 921 000-44-00", "+7 812 000-22-00", "pavel@example.com", "",
+               "+7 812 000-33-00"},
+              {{2, "+7 812 000-11-00", "Рабочий телефон"}}},
+             {3, {"Нина Белова", "", "", "", "", ""}, {{3, "+7 812 000-55-00", "Рабочий телефон"}}}},
+            {{2, "contact \"Паша Морозов\": E_mail: kept \"pavel@example.com\", "
+                 "dropped \"pavel@example.net\""}}},
+        ExportCase{
             "Russian Excel",
             "russian_excel.csv",
             {{2, {"Иванов Иван", "+7 900 000-01-01", "", "ivanov@example.com", "123456", ""}},

@@ -73,8 +73,8 @@ TEST(CsvReader, ReadsUtf16OfEitherByteOrder) {
 
 std::string noNameColumn(const std::string& found) {
   return "the header row has no name column; found " + found +
-         "; looked for Name, Display Name, Full Name, First Name, Given Name, Middle Name, "
-         "Additional Name, Last Name, Family Name";
+         "; looked for Name, Ф.И.О., Display Name, Отображаемое имя, Full Name, First Name, Имя, "
+         "Given Name, Middle Name, Отчество, Additional Name, Last Name, Фамилия, Family Name";
 }
 
 class BrokenCsv : public ::testing::TestWithParam<BrokenInput> {};
@@ -94,11 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenInput{"twice", "Name,name\r\n", 1, "two columns named Name"},
         BrokenInput{"mail service's twice", "First Name, Last Name,last name\r\n", 1,
                     "two columns named Last Name"},
-        BrokenInput{"too many", "Name\r\nA,1\r\n", 2, "2 fields where the header has 1"},
+        BrokenInput{"too many", "Name\r\nA,,1\r\n", 2, "3 fields where the header has 1"},
         BrokenInput{"open quote", "Name\r\nA\r\n\"B\r\n\r\n", 3, "a quoted field is not closed"},
-        BrokenInput{"Windows-1251 after a UTF-8 mark",
-                    "\xEF\xBB\xBFName\r\nAnna\r\n\xC8\xE2\r\n", 3,
-                    "not UTF-8 text"},
         BrokenInput{"after quote", "Name,Tel\r\n\"A\"x,1\r\n", 2,
                     "text after the closing quote of a field"}),
     [](const auto& info) { return caseName(info.param.what); });

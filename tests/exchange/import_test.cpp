@@ -5,6 +5,7 @@
 #include "exchange/book_records.h"
 #include "tests/book/book_builder.h"
 #include "tests/book/case_name.h"
+#include "tests/exchange/sample_books.h"
 
 namespace mirvane {
 namespace {
@@ -254,7 +255,84 @@ INSTANTIATE_TEST_SUITE_P(
               "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Li\r\nEMAIL;ENCODING=QUOTED-PRINTABLE:li=\r\n"
               "end:vcard@example.com\r\nEND:VCARD\r\n",
               {{"Li", "", "", "liend:vcard@example.com", "", ""}},
-              {}}),
+              {}},
+        Shape{"a sheet headed with the window's field names, in the code page",
+              ContactFormat::Csv,
+              cp1251("Ф.И.О.;Мобильный;Домашний;E-mail;ICQ;Факс\r\n"
+                     "Иванов Иван;+7 900;495;ivan@example.com;123;812\r\n"),
+              {{"Иванов Иван", "+7 900", "495", "ivan@example.com", "123", "812"}},
+              {"0 not UTF-8; read as Windows-1251"}},
+        Shape{"a phone backup's header",
+              ContactFormat::Csv,
+              "Name,Phone Number,Email\r\nAnna,+7 900,anna@example.com\r\n",
+              {{"Anna", "+7 900", "", "anna@example.com", "", ""}},
+              {"2 contact \"Anna\": number \"+7 900\" (Phone Number) stored as Mobile"}},
+        Shape{"LinkedIn's connections",
+              ContactFormat::Csv,
+              "First Name,Last Name,URL,Email Address,Company,Position,Connected On\r\n"
+              "Bob,Li,https://www.linkedin.com/in/bob-li,bob@example.com,Romashka,Engineer,"
+              "01 Mar 2024\r\n",
+              {{"Bob Li", "", "", "bob@example.com", "", ""}},
+              {}},
+        Shape{"byte order marks before the header and at a row's start",
+              ContactFormat::Csv,
+              "\xEF\xBB\xBF\xEF\xBB\xBF"
+              "First Name,Last Name\r\nАнна,Иванова\r\n\xEF\xBB\xBFБорис,Ли\r\n",
+              {{"Анна Иванова", "", "", "", "", ""}, {"Борис Ли", "", "", "", "", ""}},
+              {}},
+        Shape{"Excel's separator line, and a separator ending each row",
+              ContactFormat::Csv,
+              "sep=;\r\nName;Mobile\r\nAnna;1,5;\r\nBob;2; ;\r\n",
+              {{"Anna", "1,5", "", "", "", ""}, {"Bob", "2", "", "", "", ""}},
+              {}},
+        Shape{"a UTF-8 file with a row pasted from a Windows-1251 sheet",
+              ContactFormat::Csv,
+              "Name,Mobile\r\nАнна Иванова,1\r\n" + cp1251("Борис Ли,2\r\n") + "Вера,3\r\n",
+              {{"Анна Иванова", "1", "", "", "", ""},
+               {"Борис Ли", "2", "", "", "", ""},
+               {"Вера", "3", "", "", "", ""}},
+              {"3 not UTF-8; read as Windows-1251"}},
+        Shape{"a Windows-1251 row after a UTF-8 mark",
+              ContactFormat::Csv,
+              "\xEF\xBB\xBFName\r\nAnna\r\n" + cp1251("Ив\r\n"),
+              {{"Anna", "", "", "", "", ""}, {"Ив", "", "", "", "", ""}},
+              {"3 not UTF-8; read as Windows-1251"}},
+        Shape{"a download cut inside a letter of its last row",
+              ContactFormat::Csv,
+              "First Name,Last Name,E-mail 1 - Value\r\nАнна,Иванова,anna@example.com\r\n"
+              "Борис,Лисицы\xD0",
+              {{"Анна Иванова", "", "", "anna@example.com", "", ""},
+               {"Борис Лисицы", "", "", "", "", ""}},
+              {"3 contact \"Борис Лисицы\": the file ends inside a letter of column \"Last "
+               "Name\"; that letter is lost"}},
+        Shape{"a byte that Windows-1251 does not define",
+              ContactFormat::Csv,
+              "Name\r\n\xC0\x98\xC1\r\n",
+              {{"А?Б", "", "", "", "", ""}},
+              {"0 not UTF-8; read as Windows-1251",
+               "2 contact \"А\uFFFDБ\": Name: 1 character(s) not in Windows-1251 became \"?\""}},
+        Shape{"Android 2.1 written again in a text mode, CR CR LF",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\r\nVERSION:2.1\r\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
+              "=D0=9E=D0=BB=D1=8C=D0=B3=D0=B0 =D0=9F=D0=B5=D1=82=D1=80=D0=BE=\r\r\n"
+              "=D0=B2=D0=B0\r\r\nTEL;CELL:1\r\r\nTEL;CELL:2\r\r\nEND:VCARD\r\r\n",
+              {{"Ольга Петрова", "1", "", "", "", ""}},
+              {"6 contact \"Ольга Петрова\": Mobile: kept \"1\", dropped \"2\""}},
+        Shape{"Apple's labels typed in Russian",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Анна\r\nitem1.TEL:+7 495 000-00-01\r\n"
+              "item1.X-ABLabel:Рабочий\r\nitem2.TEL:8 900 000 00 02\r\n"
+              "item2.X-ABLabel:МОБИЛЬНЫЙ\r\nitem3.TEL:3\r\nitem3.X-ABLabel:Домашний факс\r\n"
+              "END:VCARD\r\n",
+              {{"Анна", "8 900 000 00 02", "+7 495 000-00-01", "", "", "3"}},
+              {"4 contact \"Анна\": number \"+7 495 000-00-01\" (Рабочий) stored as Tel"}},
+        Shape{"Google's labels typed in Russian",
+              ContactFormat::Csv,
+              "First Name,Phone 1 - Label,Phone 1 - Value,Phone 2 - Label,Phone 2 - Value,"
+              "Phone 3 - Label,Phone 3 - Value,Phone 4 - Label,Phone 4 - Value\r\n"
+              "Анна,Рабочий,1,Сотовый,2,Факс,3,домашний,4\r\n",
+              {{"Анна", "2", "4", "", "", "3"}},
+              {"2 contact \"Анна\": number \"1\" (Рабочий) dropped: Mobile and Tel are taken"}}),
     [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "exchange/text_encoding.h"
 
 #include "book/utf8.h"
+#include "exchange/folded_case.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +73,11 @@ TEST(NormalizedText, FormatCharactersGoUnlessTheCodePageHoldsThem) {
 TEST(NormalizedText, ComposesTheLettersTheCodePageHolds) {
   EXPECT_EQ(normalizedText("Е\u0308жик И\u0306ошкар-Ола\u0306 Ї\u0308"), "Ёжик Йошкар-Ола\u0306 Ї\u0308");
   EXPECT_EQ(normalizedText("Зое\u0308 е\u200E\u0308"), "Зоё е\u0308");
+}
+
+// The capitals at both ends of their ranges, and what is no capital.
+TEST(FoldedCase, LowersAsciiAndCyrillicCapitalsOnly) {
+  EXPECT_EQ(foldedCase("ЀЁЏАЯ Mobile ѐяё Ґ Ä \xD0"), "ѐёџая mobile ѐяё Ґ Ä \xD0");
 }
 
 }  // namespace

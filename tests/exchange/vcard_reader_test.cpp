@@ -46,8 +46,11 @@ TEST(VCardReader, ReadsTheOlderMessengerPropertyAndVersion4Forms) {
       (FieldTexts{"A", "+1-555", "", "", "777", ""}));
 }
 
-TEST(VCardReader, OnlyAUriNumberLosesItsScheme) {
-  EXPECT_EQ(only(card("FN:A\r\nTEL;TYPE=cell:tel:1\r\n"))[1], "tel:1");
+// Without VALUE=uri too, as iPhones write it; cut to fit, "tel:" would
+// leave a wrong number.
+TEST(VCardReader, ATelAddressIsItsNumber) {
+  EXPECT_EQ(only(card("FN:A\r\nTEL;TYPE=cell:tel:+79001234567\r\nTEL;TYPE=home: TEL:tel:1\r\n")),
+            (FieldTexts{"A", "+79001234567", "1", "", "", ""}));
 }
 
 TEST(VCardReader, UnfoldsAndUnescapes) {
@@ -195,6 +198,35 @@ INSTANTIATE_TEST_SUITE_P(
             {"8 +7 495 000-11-22 [main]", "9 +7 812 000-11-22 []"},
             {"6 contact \"Ivan Sidorov\": E_mail: kept \"ivan@example.com\", dropped "
              "\"sidorov@example.org\""}},
+        ExportedCard{
+            "iPhone with its messenger named apart from the address",
+            {"BEGIN:VCARD", "VERSION:3.0", "N:Петрова;Анна;;;", "FN:Анна Петрова",
+             "TEL;type=CELL:tel:+79001234567", "IMPP;X-SERVICE-TYPE=ICQ;type=pref:aim:123456789",
+             "IMPP;X-SERVICE-TYPE=Skype:skype:anna.p", "END:VCARD"},
+            {"Анна Петрова", "+79001234567", "", "", "123456789", ""},
+            {},
+            {"7 contact \"Анна Петрова\": IMPP \"skype:anna.p\" is not ICQ; dropped"}},
+        ExportedCard{
+            "Android 2.1 with its name in base64",
+            {"BEGIN:VCARD", "VERSION:2.1", "N;CHARSET=UTF-8;ENCODING=BASE64:0J/QtdGC0YDQvtCy",
+             "  O9Cf0LDQstC10Ls7Ozs=", "", "TEL;CELL:+79001234567", "END:VCARD"},
+            {"Павел Петров", "+79001234567", "", "", "", ""},
+            {},
+            {}},
+        ExportedCard{
+            "4.0 with its name's parts in English and in Russian",
+            {"BEGIN:VCARD", "VERSION:4.0", "N;ALTID=1;LANGUAGE=en:Ivanova;Anna;;;",
+             "N;ALTID=1;LANGUAGE=ru-RU:Иванова;Анна;;;", "END:VCARD"},
+            {"Анна Иванова", "", "", "", "", ""},
+            {},
+            {}},
+        ExportedCard{
+            "4.0 with its name in two languages, neither Russian",
+            {"BEGIN:VCARD", "VERSION:4.0", "FN;ALTID=1;LANGUAGE=de:Anna Iwanowa",
+             "FN;ALTID=1;LANGUAGE=en:Anna Ivanova", "END:VCARD"},
+            {"Anna Iwanowa", "", "", "", "", ""},
+            {},
+            {}},
         ExportedCard{
             "4.0 with numbers as addresses and a blank FN",
             {"BEGIN:VCARD", "VERSION:4.0", "FN:", "N:Ковалёв;Пётр;;;",
