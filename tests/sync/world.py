@@ -43,17 +43,20 @@ class World:
                   "w") as f:
             f.write(password + "\n")
 
-    def sync(self, *args, url=True, login=True):
+    def command(self, *args, url=True, login=True):
         command = [TOOL]
         if login and self.server.user:
             command += ["--user", self.server.user,
                         "--password-command", "cat " + self.password_file]
         if self.server.cafile and login:
             command += ["--ca-file", self.server.cafile]
-        command += list(args) + [self.book] + ([self.url] if url else [])
+        return command + list(args) + [self.book] + ([self.url] if url else [])
+
+    def sync(self, *args, url=True, login=True):
         # No terminal, as under cron: a password is never asked for.
-        return subprocess.run(command, capture_output=True, text=True, timeout=120,
-                              stdin=subprocess.DEVNULL, start_new_session=True)
+        return subprocess.run(self.command(*args, url=url, login=login), capture_output=True,
+                              text=True, timeout=120, stdin=subprocess.DEVNULL,
+                              start_new_session=True)
 
     def write_bytes(self, data):
         with open(self.book, "wb") as f:
