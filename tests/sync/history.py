@@ -479,9 +479,16 @@ class History:
             runs = [subprocess.Popen(self.world.command(), stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, text=True,
                                      start_new_session=True) for _ in range(2)]
-            outputs = [run.communicate(timeout=180) for run in runs]
+            try:
+                outputs = [run.communicate(timeout=180) for run in runs]
+            except subprocess.TimeoutExpired:
+                for run in runs:
+                    run.kill()
+                    run.wait()
+                self.fault("two runs at once did not end within 180 s")
             statuses = [run.returncode for run in runs]
-            self.last_run = subprocess.CompletedProcess([], statuses, *map("".join, zip(*outputs)))
+            self.last_run = subprocess.CompletedProcess(
+                [], statuses, "".join(out for out, _ in outputs), "".join(err for _, err in outputs))
             for status in statuses:
                 self.check_status(status)
             if statuses != [expected.status] * 2:
