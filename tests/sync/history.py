@@ -428,7 +428,7 @@ class History:
 
     def during_run(self, text, action):
         """A run with `action` taken after the run read the book and before
-        it writes anything; taken after the run where the run wrote nothing."""
+        it writes anything; not at all where the run ends first."""
         options, _ = self.settle_options()
         at = self.rng.choice([2, 3])
 
@@ -436,8 +436,7 @@ class History:
             hook = Hook(at, action)
             self.unchecked_run(options, hook)
             if not hook.fired:
-                self.log.append("  (the run ended first)")
-                action()
+                self.log.append("  (the run ended first: nothing was saved)")
         return Edit("run %swhile %s before its request %d or its first write"
                     % ("".join(o + " " for o in options), text, at), run)
 
