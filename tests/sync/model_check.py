@@ -41,7 +41,7 @@ def problems(contacts, plan, sides):
             gone |= c.names()
     for side, found in (("book", sides.book), ("server", sides.server)):
         for name in sorted(set(found) - expected):
-            why = "should be deleted" if name in gone else "is nobody's contact"
+            why = "should be deleted" if name in gone else "should not be there"
             out.append("the %s holds %s, which %s" % (side, name, why))
     return out
 
