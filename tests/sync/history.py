@@ -486,8 +486,8 @@ class History:
                     run.wait()
                 self.fault("two runs at once did not end within 180 s")
             statuses = [run.returncode for run in runs]
-            self.last_run = subprocess.CompletedProcess(
-                [], statuses, "".join(out for out, _ in outputs), "".join(err for _, err in outputs))
+            stdout, stderr = ("".join(output[i] for output in outputs) for i in (0, 1))
+            self.last_run = subprocess.CompletedProcess([], statuses, stdout, stderr)
             for status in statuses:
                 self.check_status(status)
             if statuses != [expected.status] * 2:
