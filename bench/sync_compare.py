@@ -1,11 +1,17 @@
-"""mirvane-sync against vdirsyncer on the same local Radicale: a first sync
-that pushes 100 contacts, then an unchanged run, in rounds that take turns
-at going first. Prints the medians and the median ratios, one figure a line.
+"""mirvane-sync against vdirsyncer on the same local Radicale, in rounds that
+take turns at going first: a first sync that pushes 100 contacts, then an
+unchanged run; a first pull of 300 cards into an empty book, then an
+unchanged run. Last, once, the peak resident memory of a pull of 100 cards
+that each hold a 500 KB photo, and of the unchanged run after it. Prints the
+medians and the median ratios, vdirsyncer's figure over mirvane-sync's, one
+figure a line.
 
     sync_compare.py MIRVANE_SYNC [ROUNDS]
 """
 
+import base64
 import os
+import random
 import statistics
 import subprocess
 import sys
@@ -19,6 +25,8 @@ from phonebook_image import image  # noqa: E402
 
 CONTACTS = [("Contact %03d" % i, "+7 900 %03d" % i, "", "c%03d@example.org" % i)
             for i in range(100)]
+PULLED = 300
+PHOTO_BYTES = 500 * 1000
 
 VDIRSYNCER_CONFIG = """[general]
 status_path = "{folder}/status/"
@@ -41,11 +49,22 @@ password.fetch = ["command", "cat", "{folder}/password"]
 """
 
 
-def timed(command, **kwargs):
-    started = time.monotonic()
+def run(command, **kwargs):
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                    stdin=subprocess.DEVNULL, **kwargs)
+
+
+def timed(command):
+    started = time.monotonic()
+    run(command)
     return time.monotonic() - started
+
+
+def peak_mb(command):
+    """The command's peak resident memory, as GNU time measures it."""
+    with tempfile.NamedTemporaryFile("r") as out:
+        run(["/usr/bin/time", "-f", "%M", "-o", out.name] + command)
+        return int(out.read()) / 1024
 
 
 def password_file(folder, server):
@@ -55,32 +74,81 @@ def password_file(folder, server):
     return path
 
 
-def mirvane_runs(tool, server):
+def photo_card(i):
+    """A contact whose photo phones fold at 75 octets."""
+    photo = base64.b64encode(random.Random(i).randbytes(PHOTO_BYTES)).decode()
+    lines = ["PHOTO;ENCODING=b;TYPE=JPEG:" + photo[:48]] + \
+        [" " + photo[at:at + 74] for at in range(48, len(photo), 74)]
+    return servers.card("Photo %03d" % i, "+7 900 %03d" % i, extra="\n".join(lines))
+
+
+def filled_book(server, cards):
+    """A new address book holding these cards, put by a bare client."""
+    url = server.new_book()
+    book = servers.Cards(server, url)
+    for i, card in enumerate(cards):
+        book.put("c%03d" % i, card)
+    return url
+
+
+def mirvane_commands(tool, server, url, contacts=()):
+    """mirvane-sync's first run against `url` from a book of these contacts
+    (none: no book yet), and its later runs."""
     folder = tempfile.mkdtemp(prefix="bench-mirvane-")
     book = os.path.join(folder, "Mirvane.bin")
-    rows = [[t.encode("cp1251") for t in c] + [b"", b""] for c in CONTACTS]
-    with open(book, "wb") as f:
-        f.write(image(rows))
+    if contacts:
+        with open(book, "wb") as f:
+            f.write(image([[t.encode("cp1251") for t in c] + [b"", b""] for c in contacts]))
     command = [tool, "--user", server.user, "--password-command",
                "cat " + password_file(folder, server), book]
-    first = timed(command + [server.new_book()])
-    return first, timed(command)
+    return command + [url], command
 
 
-def vdirsyncer_runs(server):
+def vdirsyncer_commands(server, url, contacts=()):
+    """vdirsyncer's sync of a folder of these contacts' cards with `url`,
+    discovered beforehand: its first run and its later runs alike."""
     folder = tempfile.mkdtemp(prefix="bench-vdirsyncer-")
     os.makedirs(os.path.join(folder, "cards"))
-    for i, (name, mobile, _, email) in enumerate(CONTACTS):
+    for i, (name, mobile, _, email) in enumerate(contacts):
         with open(os.path.join(folder, "cards", "c%03d.vcf" % i), "w") as f:
             f.write(servers.card(name, mobile, email=email, uid="c%03d" % i))
     password_file(folder, server)
     config = os.path.join(folder, "config")
     with open(config, "w") as f:
-        f.write(VDIRSYNCER_CONFIG.format(folder=folder, url=server.new_book(), user=server.user))
+        f.write(VDIRSYNCER_CONFIG.format(folder=folder, url=url, user=server.user))
     command = ["vdirsyncer", "-c", config]
     subprocess.run(command + ["discover"], check=True, capture_output=True, input=b"y\n" * 4)
-    first = timed(command + ["sync"])
-    return first, timed(command + ["sync"])
+    return command + ["sync"], command + ["sync"]
+
+
+def mirvane_round(tool, server, pull_url):
+    push = mirvane_commands(tool, server, server.new_book(), CONTACTS)
+    pull = mirvane_commands(tool, server, pull_url)
+    return [timed(c) for c in push + pull]
+
+
+def vdirsyncer_round(server, pull_url):
+    push = vdirsyncer_commands(server, server.new_book(), CONTACTS)
+    pull = vdirsyncer_commands(server, pull_url)
+    return [timed(c) for c in push + pull]
+
+
+def photo_peaks(tool, server):
+    """Peak memory of each tool's pull of the photo cards, then of its
+    unchanged run."""
+    url = filled_book(server, [photo_card(i) for i in range(100)])
+    return ([peak_mb(c) for c in mirvane_commands(tool, server, url)],
+            [peak_mb(c) for c in vdirsyncer_commands(server, url)])
+
+
+def print_figures(names, unit, mirvane, vdirsyncer):
+    for i, name in enumerate(names):
+        m = statistics.median(x[i] for x in mirvane)
+        v = statistics.median(x[i] for x in vdirsyncer)
+        ratio = statistics.median(b[i] / a[i] for a, b in zip(mirvane, vdirsyncer))
+        print("sync_%s_mirvane_%s %.3f" % (name, unit, m))
+        print("sync_%s_vdirsyncer_%s %.3f" % (name, unit, v))
+        print("sync_%s_ratio %.1f" % (name, ratio))
 
 
 def main():
@@ -88,23 +156,23 @@ def main():
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 6
     server = servers.Radicale()
     try:
+        pull_url = filled_book(server, [servers.card("Card %03d" % i, "+7 900 %03d" % i)
+                                        for i in range(PULLED)])
         mirvane, vdirsyncer = [], []
         for r in range(rounds):
             if r % 2:
-                vdirsyncer.append(vdirsyncer_runs(server))
-                mirvane.append(mirvane_runs(tool, server))
+                vdirsyncer.append(vdirsyncer_round(server, pull_url))
+                mirvane.append(mirvane_round(tool, server, pull_url))
             else:
-                mirvane.append(mirvane_runs(tool, server))
-                vdirsyncer.append(vdirsyncer_runs(server))
+                mirvane.append(mirvane_round(tool, server, pull_url))
+                vdirsyncer.append(vdirsyncer_round(server, pull_url))
+        peaks = photo_peaks(tool, server)
     finally:
         server.stop()
-    for i, run in enumerate(("first_sync_100", "unchanged_sync")):
-        m = statistics.median(x[i] for x in mirvane)
-        v = statistics.median(x[i] for x in vdirsyncer)
-        ratio = statistics.median(b[i] / a[i] for a, b in zip(mirvane, vdirsyncer))
-        print("sync_%s_mirvane_s %.3f" % (run, m))
-        print("sync_%s_vdirsyncer_s %.3f" % (run, v))
-        print("sync_%s_ratio %.1f" % (run, ratio))
+    print_figures(["first_sync_100", "unchanged_sync", "first_pull_%d" % PULLED,
+                   "unchanged_%d" % PULLED], "s", mirvane, vdirsyncer)
+    print_figures(["photos_100_pull_peak", "photos_100_unchanged_peak"], "mb",
+                  [peaks[0]], [peaks[1]])
 
 
 if __name__ == "__main__":

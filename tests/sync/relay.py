@@ -1,5 +1,5 @@
 """A loopback relay between mirvane-sync and a server that logs each HTTP
-request's method and, from the Nth request on, drops the connection and
+request's method and path and, from the Nth request on, drops the connection and
 every later one, as a network that fails half-way through a run."""
 
 import socket
@@ -34,6 +34,7 @@ class Relay:
         self.before = None  # called with each request's method before it is passed on
         self.no_sync_reports = False  # answer sync-collection as a server without it
         self.methods = []
+        self.paths = []
         self.lock = threading.Lock()
         self.listener = socket.socket()
         self.listener.bind(("127.0.0.1", 0))
@@ -71,9 +72,11 @@ class Relay:
                 if self._cut():
                     self.cut_at = 0  # every later request too
                     return
-                method = request.split(b" ", 1)[0].decode()
+                method, path = request.split(b" ", 2)[:2]
+                method = method.decode()
                 with self.lock:
                     self.methods.append(method)
+                    self.paths.append(path.decode())
                 if self.before:
                     self.before(method)
                 if self.no_sync_reports and b"sync-collection" in request:

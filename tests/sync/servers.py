@@ -354,14 +354,18 @@ class Cards:
                 found[href] = etag
         return found
 
+    def text(self, href):
+        status, body = self.server.request("GET", self.server.root + href)
+        assert status == 200, status
+        return body.decode()
+
+    def by_href(self):
+        """href -> text of every card."""
+        return {href: self.text(href) for href in self.etags()}
+
     def texts(self):
         """The text of every card."""
-        texts = []
-        for href in self.etags():
-            status, body = self.server.request("GET", self.server.root + href)
-            assert status == 200, status
-            texts.append(body.decode())
-        return texts
+        return list(self.by_href().values())
 
     def contacts(self):
         """Every card as (name, numbers by type, e-mails), sorted."""
