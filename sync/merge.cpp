@@ -113,7 +113,10 @@ class Planner {
     std::string card = patchCard(p.card->card, *p.card->fields, m.theirs, m.toTheirs);
     after.server = cardFields(card).value_or(m.theirs);
     after.etag.clear();
+    // Should the write fail, the fields the book took from this card are
+    // in step already: the next round must not take them for book edits.
     Entry before = p.entry ? *p.entry : serverOnly(*p.card);
+    for (Field f : m.toOurs) before.book[f] = before.server[f] = m.ours[f];
     write({.kind = Write::Update,
            .href = p.card->href,
            .etag = p.card->etag,

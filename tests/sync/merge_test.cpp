@@ -106,6 +106,20 @@ TEST(Merge, AConflictKeepsTheStateAsItWasButForTheEtag) {
   EXPECT_EQ(r.conflicts[0].server, "444");
 }
 
+// A write refused with 412 leaves its contact to the next round, where
+// what the book took from the card is in step, and the book's own edit
+// still goes to the server: no conflict the user never made.
+TEST(Merge, AFailedWriteLeavesWhatTheBookTookInStep) {
+  MergeInput in;
+  in.entries = {synced(serverCard("anna", kAnna))};
+  in.book = {with(kAnna, Field::E_mail, "b@x.org")};
+  in.server = {serverCard("anna", kServerMobile, "e2")};
+  MergeResult r = run(in);
+  ASSERT_EQ(r.writes.size(), 1u);
+  EXPECT_EQ(r.writes[0].before->book, kServerMobile);
+  EXPECT_EQ(r.writes[0].before->server, kServerMobile);
+}
+
 // The state keeps no cards: one that must be patched is fetched whole first.
 TEST(Merge, ACardToPatchThatWasNotFetchedWholeIsAskedFor) {
   ServerCard card = serverCard("anna", kAnna);
