@@ -9,6 +9,7 @@ book in step with a Radicale on 127.0.0.1.
 import os
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -50,6 +51,7 @@ class Units(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.server.stop()
+        shutil.rmtree(cls.prefix)
 
     def setUp(self):
         self.world = World(self.server)
