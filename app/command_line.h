@@ -22,9 +22,12 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The arguments after the program's name. --help and --version are answered
-// whatever else is given; otherwise an unknown option or a second file
-// throws UsageError. "--" ends the options.
+// The arguments after the program's name, read before the application
+// exists, so that no answer needs a display. Qt's own options (-platform
+// NAME, -style NAME …), which the application takes for itself, are passed
+// over. --help and --version are answered whatever else is given;
+// otherwise an unknown option or a second file throws UsageError. "--"
+// ends the options.
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
 extern const char* const kUsage;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QTimer>
 #include <iostream>
-#include <optional>
 
 #include "app/command_line.h"
 #include "app/startup.h"
@@ -18,29 +17,9 @@ constexpr int kBadUsage = 1;
 
 std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
-// --help or --version, answered on standard output; nothing for a line
-// that asks for the window or is not understood.
-std::optional<int> answered(int argc, char** argv) {
-  app::CommandLine line;
-  try {
-    line = app::parseCommandLine(argumentsOf(argc, argv));
-  } catch (const app::UsageError&) {
-    return std::nullopt;
-  }
-  if (line.request == app::Request::Help) std::cout << app::kUsage;
-  if (line.request == app::Request::Version) std::cout << "mirvane " MIRVANE_VERSION "\n";
-  if (line.request == app::Request::Window) return std::nullopt;
-  return 0;
-}
-
 }  // namespace
 
 int runMirvane(int& argc, char** argv, const std::function<void(QWidget&)>& beforeShow) {
-  // Answered before the application starts, so that they need no display.
-  if (std::optional<int> status = answered(argc, argv)) return *status;
-  // The application takes Qt's own options (-platform, -style …) out of
-  // argv; what is left is ours.
-  QApplication app(argc, argv);
   app::CommandLine line;
   try {
     line = app::parseCommandLine(argumentsOf(argc, argv));
@@ -48,6 +27,10 @@ int runMirvane(int& argc, char** argv, const std::function<void(QWidget&)>& befo
     std::cerr << "mirvane: " << error.what() << "; see --help" << std::endl;
     return kBadUsage;
   }
+  if (line.request == app::Request::Help) std::cout << app::kUsage;
+  if (line.request == app::Request::Version) std::cout << "mirvane " MIRVANE_VERSION "\n";
+  if (line.request != app::Request::Window) return 0;
+  QApplication app(argc, argv);
   setUpApplication(app);
   QtDialogs dialogs;
   TForm1 Form1(dialogs);

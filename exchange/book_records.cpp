@@ -79,6 +79,12 @@ FieldTexts recordTexts(const PhoneBook& book, int slot) {
   return texts;
 }
 
+std::vector<FieldTexts> recordsOf(const PhoneBook& book) {
+  std::vector<FieldTexts> records;
+  for (int slot = 1; slot < book.NextNo; ++slot) records.push_back(recordTexts(book, slot));
+  return records;
+}
+
 PhoneBook bookFromUtf8(const std::vector<FieldTexts>& records) {
   PhoneBook book;
   for (const FieldTexts& record : records) {

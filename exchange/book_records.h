@@ -12,7 +12,13 @@ namespace mirvane {
 // The six texts of the record in `slot`, as UTF-8.
 FieldTexts recordTexts(const PhoneBook& book, int slot);
 
+// The records of the book, slot by slot.
+std::vector<FieldTexts> recordsOf(const PhoneBook& book);
+
 // A book of these records, each text stored as the open command stores it.
+// Every byte of a book's texts maps to a character of its own and back, so
+// bookFromUtf8(recordsOf(book)) holds the same bytes as `book`. At most
+// 100 records.
 PhoneBook bookFromUtf8(const std::vector<FieldTexts>& records);
 
 // Whether the record's name is more than blanks once in the code page;

@@ -1,11 +1,15 @@
 #include "ui/tform1.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTimer>
 #include <exception>
+#include <filesystem>
 
+#include "storage/io_error.h"
 #include "storage/phonebook_file.h"
 #include "storage/text_export.h"
 #include "storage/whole_file.h"
@@ -14,11 +18,15 @@
 #include "ui/grid_columns.h"
 #include "ui/import_report.h"
 #include "ui/qt_text.h"
+#include "ui/save_merge.h"
 #include "ui_tform1.h"
 
 namespace mirvane {
 
 static_assert(kColumnWidths.size() == StringGrid::kColumns);
+
+// How often the window looks whether another program saved its book.
+constexpr int kWatchMilliseconds = 500;
 
 TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent), ui(std::make_unique<Ui::TForm1>()), dialogs_(dialogs) {
@@ -38,6 +46,13 @@ TForm1::TForm1(Dialogs& dialogs, QWidget* parent)
   connect(ui->StringGrid1, &StringGrid::selectCell, this, &TForm1::StringGrid1SelectCell);
   // A file dropped on an edit field opens like one dropped on the window.
   for (QLineEdit* edit : edits_) edit->installEventFilter(this);
+  // A look at the file's stamp rather than inotify: it sees a file renamed
+  // over the old one and one rewritten in place alike, a folder made anew,
+  // and a book on a network file system, whose other machines' writes
+  // inotify never reports.
+  auto* watch = new QTimer(this);
+  connect(watch, &QTimer::timeout, this, &TForm1::takeUpSavedBook);
+  watch->start(kWatchMilliseconds);
   FormCreate();
 }
 
@@ -97,15 +112,61 @@ void TForm1::Button7Click() {
 
 void TForm1::Button4Click() {
   guarded([this] {
-    // Another program, a sync for one, may have written the book since.
-    if (knownFiles_.changedSince(kBookFileName) &&
-        !ask(QStringLiteral("Mirvane.bin was changed by another program since it was opened. "
-                            "Replace it?"),
-             QStringLiteral("Help")))
-      return;
-    knownFiles_.remember(kBookFileName, saveBook(book_, kBookFileName));
-    inform(QStringLiteral("Success save"));
+    SaveMerge merge;
+    if (std::optional<ReadBook> theirs = savedElsewhere(kBookFileName)) {
+      merge = mergeOnSave(*knownFiles_.bookOf(kBookFileName), theirs->book, book_);
+      if (!merge.book) {
+        dialogs_.show(*this, errorReport(overflowText(merge)));
+        return;
+      }
+    }
+    const PhoneBook& saved = merge.book ? *merge.book : book_;
+    rememberBook(kBookFileName, saveBook(saved, kBookFileName), saved);
+    if (merge.book) showBook(*merge.book);
+    inform(savedText(merge));
   });
+}
+
+// Only while the window holds nothing of its own that the file lacks, and
+// never inside a command, which may be waiting for a box.
+void TForm1::takeUpSavedBook() {
+  if (bookPath_.empty() || QApplication::activeModalWidget() || holdsUnsavedChange()) return;
+  if (std::optional<ReadBook> read = savedElsewhere(bookPath_)) {
+    rememberBook(bookPath_, read->stamp, read->book);
+    showBook(read->book);
+  }
+}
+
+// A file gone or unreadable since holds nothing to keep: the next save
+// writes it whole.
+std::optional<TForm1::ReadBook> TForm1::savedElsewhere(const std::string& path) const {
+  if (!knownFiles_.changedSince(path)) return std::nullopt;
+  ReadBook read;
+  try {
+    read.stamp = openBook(path, read.book);
+  } catch (const IoError&) {
+    return std::nullopt;
+  }
+  return read;
+}
+
+void TForm1::rememberBook(const std::string& path, const FileStamp& stamp, const PhoneBook& book) {
+  knownFiles_.remember(path, stamp, book);
+  bookPath_ = std::filesystem::absolute(path);
+}
+
+bool TForm1::holdsUnsavedChange() const {
+  std::optional<PhoneBook> known = knownFiles_.bookOf(bookPath_);
+  return !known || encodeBook(*known) != encodeBook(book_);
+}
+
+// The edit fields stay, and so does the selected row, unless the contact
+// it held is gone: an add would then append without comparing names.
+void TForm1::showBook(const PhoneBook& book) {
+  if (book_.SelectedNo < book_.NextNo && book_.SelectedNo >= book.NextNo) book_.SelectedNo = 0;
+  book_.Contacts = book.Contacts;
+  book_.NextNo = book.NextNo;
+  updateString();
 }
 
 void TForm1::Button5Click() {
@@ -123,7 +184,8 @@ void TForm1::openFile(const QString& chosen) {
     return;
   }
   guarded([this, &path] {
-    knownFiles_.remember(path, openBook(path, book_));
+    FileStamp stamp = openBook(path, book_);
+    rememberBook(path, stamp, book_);
     updateString();
   });
 }

@@ -6,9 +6,12 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "book/commands.h"
 #include "book/table.h"
+#include "storage/file_stamp.h"
 #include "storage/known_files.h"
 
 class QDragEnterEvent;
@@ -54,10 +57,20 @@ class TForm1 : public QWidget {
   void Button7Click();
   void Button2Click();
   void updateString();
+  void takeUpSavedBook();
 
  private:
+  struct ReadBook {
+    FileStamp stamp;
+    PhoneBook book;
+  };
+
   void openContacts(const std::string& path, const QString& name, ContactFormat format);
   void takeContacts(const Import& read);
+  std::optional<ReadBook> savedElsewhere(const std::string& path) const;
+  void rememberBook(const std::string& path, const FileStamp& stamp, const PhoneBook& book);
+  bool holdsUnsavedChange() const;
+  void showBook(const PhoneBook& book);
   ContactTexts editTexts() const;
   void setEditTexts(const std::array<QString, kFieldCount>& texts);
   bool ask(const QString& text, const QString& caption);
@@ -70,6 +83,7 @@ class TForm1 : public QWidget {
   std::array<QLineEdit*, kFieldCount> edits_;
   PhoneBook book_;
   KnownFiles knownFiles_;
+  std::string bookPath_;  // the book file opened or saved last, by its full path
 };
 
 }  // namespace mirvane

@@ -1,6 +1,6 @@
 """mirvane's command line as users meet it: --help and --version answer
-without a display, a wrong command line says so and exits 1 before any
-window.
+without a display, a wrong command line says so and exits 1 without one
+too, and Qt's own options are left to Qt.
 
     command_line_test.py MIRVANE
 """
@@ -15,13 +15,13 @@ PROGRAM = None
 TIMEOUT = 30
 
 
-def run(*args, platform):
-    """Runs the program with no display of any kind. With the platform
-    "none", any start of the window system would fail."""
+def run(*args):
+    """Runs the program with no display of any kind and Qt's default
+    platform, which aborts the program if it is ever started."""
     with tempfile.TemporaryDirectory() as runtime:
         env = {key: value for key, value in os.environ.items()
-               if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
-        env.update(QT_QPA_PLATFORM=platform, XDG_RUNTIME_DIR=runtime)
+               if key not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(XDG_RUNTIME_DIR=runtime)
         os.chmod(runtime, 0o700)
         return subprocess.run([PROGRAM, *args], env=env, capture_output=True, text=True,
                               stdin=subprocess.DEVNULL, timeout=TIMEOUT, cwd=runtime)
@@ -38,7 +38,7 @@ class Answers(unittest.TestCase):
         ]
         for args, stdout in cases:
             with self.subTest(args):
-                result = run(*args, platform="none")
+                result = run(*args)
                 self.assertEqual((result.returncode, result.stderr), (0, ""))
                 self.assertRegex(result.stdout, "^" + stdout + "$")
 
@@ -49,13 +49,16 @@ class Refusals(unittest.TestCase):
             (["--bogus"], "mirvane: unknown option --bogus; see --help"),
             (["-x", "contacts.vcf"], "mirvane: unknown option -x; see --help"),
             (["a.vcf", "b.vcf"], "mirvane: too many files: b.vcf; see --help"),
+            # Qt's options and their values are Qt's, not files or ours.
+            (["-platform", "offscreen", "-x"], "mirvane: unknown option -x; see --help"),
+            (["--style", "fusion", "-reverse", "a.vcf", "b.vcf"],
+             "mirvane: too many files: b.vcf; see --help"),
         ]
         for args, message in cases:
             with self.subTest(args):
-                # A window would keep the program running until the timeout.
-                result = run(*args, platform="offscreen")
-                self.assertEqual((result.returncode, result.stdout), (1, ""))
-                self.assertEqual(result.stderr.splitlines()[-1:], [message])
+                result = run(*args)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (1, "", message + "\n"))
 
 
 if __name__ == "__main__":

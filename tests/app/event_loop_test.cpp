@@ -1,6 +1,8 @@
 // The whole program in its own event loop, with Qt's real dialogs answered
 // by a timer: no dialog's closing may end the program, and closing the
-// window must. Runs the real run of main(), so it has a process of its own.
+// window must; another program's save never changes the table while a
+// command waits for a box. Runs the real run of main(), so it has a process
+// of its own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -37,16 +39,21 @@ class Answers {
   bool allGiven() const { return queue_.empty(); }
 
  private:
+  // An answer may wait in an event loop of its own; meanwhile the box it
+  // answers is still up.
   void answerModal() {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || queue_.empty()) return;
+    if (answering_ || !modal || !modal->isVisible() || queue_.empty()) return;
     Answer answer = std::move(queue_.front());
     queue_.pop_front();
+    answering_ = true;
     answer(*modal);
+    answering_ = false;
   }
 
   QTimer timer_;
   std::deque<Answer> queue_;
+  bool answering_ = false;
 };
 
 Answers::Answer cancelOpen() {
@@ -73,6 +80,16 @@ Answers::Answer press(QMessageBox::StandardButton button) {
     auto* box = qobject_cast<QMessageBox*>(&modal);
     ASSERT_NE(box, nullptr) << "expected a message box";
     box->button(button)->click();
+  };
+}
+
+// Another program saves the book while a box is up, and the window looks
+// at the file several times before the box is answered.
+Answers::Answer savedMeanwhile(const QString& path, Answers::Answer answer) {
+  return [path, answer](QWidget& modal) {
+    saveBook(bookOfNames({"Boris", "Vera", "Zed"}), path.toStdString());
+    QTest::qWait(1500);
+    answer(modal);
   };
 }
 
@@ -122,7 +139,7 @@ class Script {
         break;
       case 2:
         window_->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("Anna"));
-        answers_->queue(press(QMessageBox::Yes));
+        answers_->queue(savedMeanwhile(twoAnnas_, press(QMessageBox::Yes)));
         answers_->queue(press(QMessageBox::Yes));
         click("Button2");
         EXPECT_EQ(window_->book().NextNo, 1) << "both questions were answered Yes";

@@ -209,28 +209,69 @@ def save(program, executable):
             raise Failure(f"Mirvane.bin's slot {slot}: expected {wanted}, saw {seen}")
 
 
-CHANGED = "Mirvane.bin was changed by another program since it was opened. Replace it?"
-
-
-def save_over_a_change(program, executable):
-    """Another program renames a new Mirvane.bin over the one the window
-    saved: the next save asks; No keeps that file, Yes replaces it."""
-    add(program, ZOE)
+def save_book(program, records):
+    for texts in records:
+        add(program, texts)
     user.press(program, "Сохранить")
     user.answer(program, user.expect_message(program, "Success save"), "OK")
+
+
+def saved_elsewhere(program, records):
+    """Another program saves the book as a sync does: a new file renamed
+    over the old one."""
     path = os.path.join(program.folder, "Mirvane.bin")
     with open(path + ".sync", "wb") as file:
-        file.write(BOOK_FILE)
+        file.write(books.image(records))
     os.rename(path + ".sync", path)
-    for button, kept in (("No", True), ("Yes", False)):
-        user.press(program, "Сохранить")
-        user.answer(program, user.expect_question(program, "Help", CHANGED), button)
-        if not kept:
-            user.answer(program, user.expect_message(program, "Success save"), "OK")
-        if (written(program, "Mirvane.bin") == BOOK_FILE) != kept:
-            raise Failure(f"Mirvane.bin after {button}: expected the other program's file "
-                          f"{'kept' if kept else 'replaced'}")
-    user.expect_only_main_window(program, "the question before saving")
+
+
+def expect_saved(program, records):
+    if written(program, "Mirvane.bin") != books.image(records):
+        raise Failure(f"Mirvane.bin: expected {records}, "
+                      f"saw {books.slots_of(written(program, 'Mirvane.bin'))[:len(records) + 1]}")
+
+
+def take_up(program, executable):
+    """The window shows what another program saved over its book, with no
+    box, and leaves the edit fields as they were."""
+    save_book(program, [ANNA, BORIS])
+    user.fill(program, ZOE)
+    theirs = [record("Anna", "8 900 555 0199"), BORIS, IVAN]
+    saved_elsewhere(program, theirs)
+    user.expect_book(program, theirs, "another program's save")
+    user.expect_only_main_window(program, "another program's save")
+    user.expect("the edit fields", lambda: user.edit_texts(program), ZOE)
+
+
+def save_merges(program, executable):
+    """The window holds an addition of its own; another program changes one
+    contact and deletes another. Save keeps all three, and asks nothing."""
+    save_book(program, [ANNA, BORIS, ZOE])
+    add(program, IVAN)
+    theirs = [record("Anna", "8 900 555 0199"), ZOE]
+    saved_elsewhere(program, theirs)
+    user.press(program, "Сохранить")
+    user.answer(program, user.expect_message(program, "Success save"), "OK")
+    user.expect_book(program, theirs + [IVAN], "the merging save")
+    expect_saved(program, theirs + [IVAN])
+
+
+BOTH_CHANGED = ("Success save\n\nAnother program had changed the same fields of these contacts; "
+                "the values of this window were kept:\nAnna")
+
+
+def save_keeps_own_value(program, executable):
+    """Both change Anna's mobile number: the window's value is kept, and the
+    message after the save names her."""
+    save_book(program, [ANNA, BORIS])
+    mine = record("Anna", "1111", *ANNA[2:])
+    add(program, mine)
+    user.answer(program, user.expect_question(program, "help", "Are you modify record?"), "Yes")
+    saved_elsewhere(program, [record("Anna", "2222", *ANNA[2:]), BORIS])
+    user.press(program, "Сохранить")
+    user.answer(program, user.expect_message(program, BOTH_CHANGED), "OK")
+    user.expect_book(program, [mine, BORIS], "the merging save")
+    expect_saved(program, [mine, BORIS])
 
 
 def export(program, executable):
@@ -395,7 +436,9 @@ SCENARIOS = [
     ("delete three matches: Yes, No, Yes", delete_matches, False),
     ("clear", clear, False),
     ("save", save, False),
-    ("save over another program's change", save_over_a_change, False),
+    ("another program's save taken up", take_up, False),
+    ("save merged with another program's change", save_merges, False),
+    ("save keeps the window's value where both changed it", save_keeps_own_value, False),
     ("export", export, False),
 ] + [
     (f"open: {name}", open_file(how, content, error, book), False)

@@ -1,17 +1,12 @@
 // Saving, opening and exporting through the window, in a scratch folder
 // made the current directory.
-#include <QCoreApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include "tests/e2e/commands_fixture.h"
+#include "tests/e2e/file_fixture.h"
 #include "tests/support/contact_samples.h"
 #include "tests/storage/pipe_writer.h"
 
@@ -20,96 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFileSize = 12832;
-constexpr std::size_t kFieldOffsets[] = {0, 16, 32, 64, 96, 112};
-constexpr std::size_t kSlotSize = 128;
-
-const MessageBox kSaved{"Success save", "Help", MessageBox::Buttons::Ok, QMessageBox::NoIcon};
-const MessageBox kReplaceQuestion{
-    "Mirvane.bin was changed by another program since it was opened. Replace it?", "Help",
-    MessageBox::Buttons::YesNo, QMessageBox::NoIcon};
 const MessageBox kExported{"Success export ", "Help", MessageBox::Buttons::Ok, QMessageBox::NoIcon};
 
 const EditTexts kAnna = {"Anna", "8 900 555 0101", "555 0123", "", "123456", ""};
 const EditTexts kBoris = {"Boris", "", "8 495 555 0199", "", "", "8 495 555 0198"};
-
-MessageBox errorBox(const QString& text) {
-  return {text, QCoreApplication::applicationName(), MessageBox::Buttons::Ok,
-          QMessageBox::Critical};
-}
-
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::size_t slotStart(int slot) { return 32 + kSlotSize * (slot - 1); }
-
-// What a reader may rely on: signature, count, and each field's length
-// byte and text; slots after the records are all zero.
-::testing::AssertionResult holdsBook(const std::string& file, const std::vector<Record>& book) {
-  if (file.size() != kFileSize)
-    return ::testing::AssertionFailure() << "file of " << file.size() << " bytes";
-  if (file.substr(0, 16) != "Vexlomardinquist")
-    return ::testing::AssertionFailure() << "signature " << file.substr(0, 16);
-  if (static_cast<unsigned char>(file[20]) != book.size())
-    return ::testing::AssertionFailure() << "count " << int(file[20]);
-  for (std::size_t i = 0; i < book.size(); ++i) {
-    for (std::size_t f = 0; f < kFieldCount; ++f) {
-      std::size_t at = slotStart(static_cast<int>(i) + 1) + kFieldOffsets[f];
-      std::size_t length = static_cast<unsigned char>(file[at]);
-      if (file.substr(at + 1, length) != book[i][f] || length != book[i][f].size())
-        return ::testing::AssertionFailure() << "slot " << i + 1 << " field " << f << " holds \""
-                                             << file.substr(at + 1, length) << "\"";
-    }
-  }
-  std::size_t rest = slotStart(static_cast<int>(book.size()) + 1);
-  if (file.find_first_not_of('\0', rest) != std::string::npos)
-    return ::testing::AssertionFailure() << "non-zero byte after the records";
-  return ::testing::AssertionSuccess();
-}
-
-// Writes a file as a sync would: a new file renamed over the old one.
-void writeElsewhereAndRename(const fs::path& path, const std::string& bytes) {
-  writeFile(path.string() + ".sync", bytes);
-  fs::rename(path.string() + ".sync", path);
-}
-
-// An image with one record, named `name`.
-std::string imageNamed(const std::string& name) {
-  std::string image(kFileSize, '\0');
-  image.replace(0, 16, "Vexlomardinquist");
-  image[20] = 1;
-  image[slotStart(1)] = static_cast<char>(name.size());
-  image.replace(slotStart(1) + 1, name.size(), name);
-  return image;
-}
-
-class FileCommandsTest : public CommandsTest {
- protected:
-  FileCommandsTest() { QDir::setCurrent(scratch.path()); }
-  ~FileCommandsTest() override { QDir::setCurrent(startFolder); }
-
-  fs::path at(const char* relative) const {
-    return fs::path(scratch.path().toStdString()) / relative;
-  }
-
-  void open(const fs::path& chosen) {
-    dialogs.files = {QString::fromStdString(chosen.string())};
-    run(5);
-  }
-
-  bool currentFolderIs(const fs::path& folder) const {
-    return fs::equivalent(fs::current_path(), folder);
-  }
-
-  QString startFolder = QDir::currentPath();
-  QTemporaryDir scratch;
-};
 
 TEST_F(FileCommandsTest, SaveWritesTheWholeImageEachTime) {
   add(kAnna);
@@ -181,64 +90,6 @@ TEST_F(FileCommandsTest, OpeningMovesSaveAndExportToTheChosenFolder) {
   EXPECT_TRUE(fs::exists(at("other/mirvane.txt")));
 }
 
-// Another program's change since the open is kept on No and replaced on
-// Yes; the window's own save is no other program's change.
-TEST_F(FileCommandsTest, SaveAsksBeforeReplacingAnotherProgramsChange) {
-  writeFile(at("Mirvane.bin"), imageNamed("Zed"));
-  open(at("Mirvane.bin"));
-  addNamed("Anna");
-  writeElsewhereAndRename(at("Mirvane.bin"), imageNamed("Vera"));
-
-  dialogs.answers = {false};
-  run(4);
-  EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{kReplaceQuestion});
-  EXPECT_EQ(readFile(at("Mirvane.bin")), imageNamed("Vera"));
-
-  dialogs.answers = {true};
-  run(4);
-  run(4);
-  EXPECT_EQ(dialogs.shown, (std::vector<MessageBox>{kReplaceQuestion, kReplaceQuestion, kSaved,
-                                                    kSaved}));
-  EXPECT_TRUE(holdsBook(readFile(at("Mirvane.bin")), {Record{"Zed"}, Record{"Anna"}}));
-}
-
-// A change written in place, over what the window itself saved, counts too.
-TEST_F(FileCommandsTest, SaveAsksAfterAChangeToItsOwnSave) {
-  addNamed("Anna");
-  run(4);
-  writeFile(at("Mirvane.bin"), imageNamed("Vera") + "longer");
-  dialogs.answers = {false};
-  run(4);
-
-  EXPECT_EQ(dialogs.shown, (std::vector<MessageBox>{kSaved, kReplaceQuestion}));
-  EXPECT_EQ(readFile(at("Mirvane.bin")), imageNamed("Vera") + "longer");
-}
-
-// The question is about the file the save replaces: after an open moves
-// the save to another folder, the Mirvane.bin there was never read; back in
-// the first folder, the one read there is still known.
-TEST_F(FileCommandsTest, SaveAsksOnlyAboutTheFileItReplaces) {
-  writeFile(at("Mirvane.bin"), imageNamed("Zed"));
-  open(at("Mirvane.bin"));
-  fs::create_directory(at("other"));
-  writeFile(at("other/book.bin"), imageNamed("Boris"));
-  writeFile(at("other/Mirvane.bin"), imageNamed("Vera"));
-  open(at("other/book.bin"));
-  writeElsewhereAndRename(at("Mirvane.bin"), imageNamed("Ivan"));
-  run(4);
-
-  EXPECT_EQ(dialogs.shown, std::vector<MessageBox>{kSaved});
-  EXPECT_TRUE(holdsBook(readFile(at("other/Mirvane.bin")), {Record{"Boris"}}));
-  EXPECT_EQ(readFile(at("Mirvane.bin")), imageNamed("Ivan"));
-
-  writeSample(at("phone.vcf").string(), kSampleFiles[1].bytes);
-  open(at("phone.vcf"));
-  dialogs.answers = {false};
-  run(4);
-  EXPECT_EQ(dialogs.shown, (std::vector<MessageBox>{kSaved, kReplaceQuestion}));
-  EXPECT_EQ(readFile(at("Mirvane.bin")), imageNamed("Ivan"));
-}
-
 struct FailedOpen {
   const char* chosen;
   const char* text;
@@ -251,7 +102,7 @@ class FailedOpenTest : public FileCommandsTest, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     fs::create_directory(at("elsewhere"));
-    writeFile(at("elsewhere/short.bin"), imageNamed("Zed").substr(0, kFileSize - 1));
+    writeFile(at("elsewhere/short.bin"), imageNamed("Zed").substr(0, imageNamed("Zed").size() - 1));
   }
 };
 

@@ -172,5 +172,32 @@ TEST(FillBook, WarnsOncePerNameThatSeveralContactsShareAsStored) {
                 "on each of them"}));
 }
 
+// The window's save merges its book with another program's as UTF-8
+// records, so the way there and back must keep every byte: '?' for what
+// the code page lacked, control bytes, 0x98, and the bytes 0x80..0x9F.
+TEST(BookRecords, KeepEveryByteOfTheTable) {
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+  // Bytes 0..32 are blanks only at a text's ends, so each text is framed
+  // and filled to its field's capacity.
+  auto framed = [&all](std::size_t at, Field field) {
+    std::string text(1, '<');
+    text += all.substr(at, capacity(field) - 2);
+    text.resize(capacity(field) - 1, '?');
+    return text + ">";
+  };
+  std::vector<ContactTexts> records;
+  for (std::size_t at = 0; at < all.size(); at += capacity(Field::Name) - 2) {
+    ContactTexts texts;
+    for (Field field : kFields) texts[static_cast<std::size_t>(field)] = framed(at, field);
+    records.push_back(texts);
+  }
+  PhoneBook book = bookOf(records);
+  PhoneBook back = bookFromUtf8(recordsOf(book));
+  EXPECT_EQ(back.NextNo, book.NextNo);
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    EXPECT_EQ(back.slot(slot).bytes, book.slot(slot).bytes) << "slot " << slot;
+}
+
 }  // namespace
 }  // namespace mirvane

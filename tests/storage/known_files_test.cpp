@@ -1,6 +1,6 @@
-// A save asks before it replaces a file that another program changed since
-// the window read or wrote it. Each way another program writes a file must
-// show, however little it changes; the window's own writes must not.
+// The window takes up, or merges with, a file that another program changed
+// since the window read or wrote it. Each way another program writes a file
+// must show, however little it changes; the window's own writes must not.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "storage/known_files.h"
@@ -75,12 +76,12 @@ class KnownFilesTest : public ::testing::TestWithParam<OtherWrite> {
 TEST_P(KnownFilesTest, AnotherProgramsWriteAfterAnOpenOrASaveShows) {
   saveBook(bookOfNames({"Anna"}), file);
   PhoneBook book;
-  known.remember(file, openBook(file, book));
+  known.remember(file, openBook(file, book), book);
   EXPECT_FALSE(known.changedSince(file));
   GetParam().write(file);
   EXPECT_TRUE(known.changedSince(file));
 
-  known.remember(file, saveBook(book, file));
+  known.remember(file, saveBook(book, file), book);
   EXPECT_FALSE(known.changedSince(file));
   GetParam().write(file);
   EXPECT_TRUE(known.changedSince(file));
@@ -101,7 +102,8 @@ TEST(KnownFiles, AFileNeverReadOrWrittenIsNotChanged) {
 TEST(KnownFiles, AFileGoneSinceIsNotChanged) {
   TempDir dir;
   KnownFiles known;
-  known.remember(dir / "Mirvane.bin", saveBook(bookOfNames({"Anna"}), dir / "Mirvane.bin"));
+  PhoneBook anna = bookOfNames({"Anna"});
+  known.remember(dir / "Mirvane.bin", saveBook(anna, dir / "Mirvane.bin"), anna);
   fs::remove(dir / "Mirvane.bin");
   EXPECT_FALSE(known.changedSince(dir / "Mirvane.bin"));
 }
@@ -113,17 +115,21 @@ TEST(KnownFiles, AFileIsTheSameHoweverItsFolderIsSpelt) {
   fs::create_directory(dir / "real");
   fs::create_directory_symlink("real", dir / "link");
   KnownFiles known;
-  known.remember(dir / "link/Mirvane.bin",
-                 saveBook(bookOfNames({"Anna"}), dir / "link/Mirvane.bin"));
+  PhoneBook anna = bookOfNames({"Anna"});
+  known.remember(dir / "link/Mirvane.bin", saveBook(anna, dir / "link/Mirvane.bin"), anna);
   writeBytes(dir / "real/Mirvane.bin", "another program's");
 
   const fs::path start = fs::current_path();
   fs::current_path(dir / "real");
   bool changed = known.changedSince("Mirvane.bin");
+  std::optional<PhoneBook> before = known.bookOf("Mirvane.bin");
   fs::current_path(start);
   EXPECT_TRUE(changed);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(encodeBook(*before), encodeBook(anna));
   EXPECT_TRUE(known.changedSince(dir / "real/../real/Mirvane.bin"));
   EXPECT_FALSE(known.changedSince(dir / "real/other.bin"));
+  EXPECT_FALSE(known.bookOf(dir / "real/other.bin"));
 }
 
 }  // namespace
