@@ -55,12 +55,6 @@ std::optional<BookFile> changedSince(const BookFile& read, const std::string& pa
   return now;
 }
 
-std::vector<FieldTexts> bookRecords(const PhoneBook& book) {
-  std::vector<FieldTexts> records;
-  for (int slot = 1; slot < book.NextNo; ++slot) records.push_back(recordTexts(book, slot));
-  return records;
-}
-
 FileStamp storeBook(const PhoneBook& book, const std::string& path) {
   try {
     return saveBook(book, path);

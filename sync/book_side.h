@@ -41,8 +41,6 @@ BookFile loadBook(const std::string& path);
 // program saved it since. Throws BookUnusable.
 std::optional<BookFile> changedSince(const BookFile& read, const std::string& path);
 
-std::vector<FieldTexts> bookRecords(const PhoneBook& book);
-
 // Throws BookUnusable.
 FileStamp storeBook(const PhoneBook& book, const std::string& path);
 

@@ -94,7 +94,7 @@ class Session {
   std::optional<int> syncRound(carddav::AddressBook& dav, SyncState& state) {
     SyncState next = state;
     std::vector<ServerCard> cards = serverCards(dav, state, next.token);
-    MergeInput in{bookRecords(book_.book), state.entries, std::move(cards), dav.path(),
+    MergeInput in{recordsOf(book_.book), state.entries, std::move(cards), dav.path(),
                   options_.prefer, options_.forceDelete};
     MergeResult result = mergeWhole(dav, in);
     warn(result);
@@ -168,7 +168,7 @@ class Session {
   // both changed one field, the other program's value stays.
   std::vector<FieldTexts> mergedWith(const BookFile& now, const std::vector<FieldTexts>& ours) {
     err_ << kPrefix << options_.book << " was saved by another program during the run; merged\n";
-    BookMerge m = mergeBooks(bookRecords(book_.book), bookRecords(now.book), ours, Prefer::Theirs);
+    BookMerge m = mergeBooks(recordsOf(book_.book), recordsOf(now.book), ours, Prefer::Theirs);
     if (m.book.size() > static_cast<std::size_t>(kSlotCount))
       throw BookUnusable(options_.book + " was saved by another program during the run, and the two "
                          "together hold more than 100 contacts; it was left as that program saved it");
