@@ -12,6 +12,10 @@ namespace mirvane {
 // The six texts of the record in `slot`, as UTF-8.
 FieldTexts recordTexts(const PhoneBook& book, int slot);
 
+// The line each field of the record is read from once the filler has
+// placed its other numbers.
+ByField<int> placedFrom(const Record& record);
+
 // A book of these records, each text stored as the open command stores it.
 PhoneBook bookFromUtf8(const std::vector<FieldTexts>& records);
 
