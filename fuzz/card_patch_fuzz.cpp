@@ -24,12 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool utf16 = card.starts_with("\xFF\xFE") || card.starts_with("\xFE\xFF");
   if (!utf16 && patchCard(card, {}, {}) != withCrLf(card)) std::abort();
 
-  std::optional<FieldTexts> old = cardFields(card);
-  if (!old) return 0;
+  // A card named by its e-mail or a number is renamed when that changes.
+  std::optional<CardReading> old = readCard(card);
+  if (!old || old->from[Field::Name] == 0) return 0;
   // One field, picked by the input, gets a new value or none; the name stays a name.
   auto field = static_cast<Field>(size % kFieldCount);
   const bool emptied = size % 2 && field != Field::Name;
-  FieldTexts values = *old;
+  FieldTexts values = old->fields;
   values[field] = emptied ? "" : kNewValues[field];
   std::optional<FieldTexts> back = cardFields(patchCard(card, values, {field}));
   if (!back) std::abort();

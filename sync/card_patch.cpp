@@ -46,6 +46,25 @@ std::vector<CardLine> cardLines(std::string_view text) {
   return lines;
 }
 
+// Every line end as CR LF: a lone LF or CR, and CR CR LF, are one each.
+void appendWithCrLf(std::string_view text, std::string& out) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      out.push_back(text[i]);
+      continue;
+    }
+    if (text.substr(i).starts_with("\r\r\n"))
+      i += 2;
+    else if (text.substr(i).starts_with("\r\n"))
+      i += 1;
+    out += "\r\n";
+  }
+}
+
+void endLastLine(std::string& out) {
+  if (!out.empty() && !out.ends_with('\n')) out += "\r\n";
+}
+
 bool named(const CardLine& line, std::string_view name) {
   return line.content && line.content->name == name;
 }
@@ -77,15 +96,19 @@ class Patch {
     dropLonelyLabels();
     std::string out;
     std::size_t at = 0;
+    const CardLine* last = end();
     for (const CardLine& line : lines_) {
-      out += withCrLf(text_.substr(at, line.begin - at));
-      if (&line == end()) out += added_;
-      out += line.replacement ? *line.replacement
-                              : withCrLf(text_.substr(line.begin, line.end - line.begin));
+      appendWithCrLf(text_.substr(at, line.begin - at), out);
+      if (&line == last) out += added_;
+      if (line.replacement)
+        out += *line.replacement;
+      else
+        appendWithCrLf(text_.substr(line.begin, line.end - line.begin), out);
       at = line.end;
     }
-    out += withCrLf(text_.substr(at));
-    return end() ? out : out + added_;
+    appendWithCrLf(text_.substr(at), out);
+    endLastLine(out);
+    return last ? out : out + added_;
   }
 
  private:
@@ -99,17 +122,22 @@ class Patch {
   }
 
   // Where the card that was read ends: its END, or the BEGIN of the card
-  // after it when it has none. A card that AGENT holds is passed over.
+  // after it when it has none. A card that AGENT holds is passed over; one
+  // cut short ends the card before it.
   const CardLine* end() const {
     int depth = 0;
     bool agent = false;
+    const CardLine* held = nullptr;
     for (const CardLine& line : lines_) {
       if (line.number <= reading_.begins) continue;
-      if (isBoundary(line, "BEGIN") && (agent || depth > 0)) ++depth;
-      else if (isBoundary(line, "BEGIN") || (isBoundary(line, "END") && depth-- == 0)) return &line;
+      if (isBoundary(line, "BEGIN") && (agent || depth > 0)) {
+        if (depth++ == 0) held = &line;
+      } else if (isBoundary(line, "BEGIN") || (isBoundary(line, "END") && depth-- == 0)) {
+        return &line;
+      }
       agent = named(line, kAgentProperty) && trimmed(line.content->value).empty();
     }
-    return nullptr;
+    return depth > 0 ? held : nullptr;
   }
 
   void add(Field field, const std::string& value) {
@@ -166,18 +194,8 @@ class Patch {
 
 std::string withCrLf(std::string_view text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') {
-      out.push_back(text[i]);
-      continue;
-    }
-    // CR LF, a lone LF or CR, and CR CR LF are one line end each.
-    if (text.substr(i).starts_with("\r\r\n")) i += 2;
-    else if (text.substr(i).starts_with("\r\n")) i += 1;
-    out += "\r\n";
-  }
-  if (!out.empty() && !out.ends_with('\n')) out += "\r\n";
+  appendWithCrLf(text, out);
+  endLastLine(out);
   return out;
 }
 
