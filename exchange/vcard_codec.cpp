@@ -143,15 +143,19 @@ void splitName(std::vector<std::string>& parts, std::string_view name) {
 }  // namespace
 
 std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* known) {
+  *known = true;
   std::string bytes = unencoded(line);
   const std::string charset = charsetOf(line);
-  *known = charset.empty() || isCodePage(charset) || fromCharset({}, charset).has_value();
   if (charset.empty()) return decoder.utf8(bytes, line.line);
   const bool labelHolds = isQuotedPrintable(line) || isBase64(line) ||
                           firstNonUtf8(bytes) != std::string::npos;
-  if (!labelHolds) return bytes;
-  if (isCodePage(charset)) return codePageText(bytes);
+  if (isCodePage(charset)) return labelHolds ? codePageText(bytes) : bytes;
+  if (!labelHolds) {
+    *known = charset == kUtf8Charset || fromCharset({}, charset).has_value();
+    return bytes;
+  }
   if (std::optional<std::string> utf8 = fromCharset(bytes, charset)) return *utf8;
+  *known = false;
   return decoder.utf8(bytes, line.line);
 }
 
