@@ -96,7 +96,7 @@ class Patch {
     dropLonelyLabels();
     std::string out;
     std::size_t at = 0;
-    const CardLine* last = end();
+    const CardLine* last = insertionPoint();
     for (const CardLine& line : lines_) {
       appendWithCrLf(text_.substr(at, line.begin - at), out);
       if (&line == last) out += added_;
@@ -119,6 +119,24 @@ class Patch {
     auto line = std::find_if(lines_.begin(), lines_.end(),
                              [&](const CardLine& l) { return l.number == number && l.content; });
     return line == lines_.end() ? nullptr : &*line;
+  }
+
+  // Before the card's end; a card cut short whose last line is quoted-printable
+  // that runs on would swallow lines added after it, so they go after BEGIN.
+  const CardLine* insertionPoint() const {
+    if (const CardLine* last = end()) return last;
+    if (lines_.empty() || !runsOn(lines_.back())) return nullptr;
+    auto first = std::find_if(lines_.begin(), lines_.end(),
+                              [&](const CardLine& l) { return l.number > reading_.begins; });
+    return first == lines_.end() ? nullptr : &*first;
+  }
+
+  bool runsOn(const CardLine& line) const {
+    std::string_view raw = text_.substr(line.begin, line.end - line.begin);
+    std::string_view first = raw.substr(0, raw.find_first_of("\r\n"));
+    raw = raw.substr(0, raw.find_last_not_of("\r\n") + 1);
+    return raw.ends_with('=') &&
+           upperCase(first.substr(0, first.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos;
   }
 
   // Where the card that was read ends: its END, or the BEGIN of the card
