@@ -72,6 +72,20 @@ void storeRecord(const Record& record, int ordinal, PhoneBook& book,
 
 }  // namespace
 
+ByField<int> placedFrom(const Record& record) {
+  ByField<int> from = record.from;
+  FieldTexts texts = record.fields;
+  for (const OtherNumber& number : record.otherNumbers) {
+    if (trimmed(number.text).empty()) continue;
+    auto free = std::find_if(kOtherNumberFields.begin(), kOtherNumberFields.end(),
+                             [&](Field field) { return texts[field].empty(); });
+    if (free == kOtherNumberFields.end()) break;
+    texts[*free] = number.text;
+    from[*free] = number.line;
+  }
+  return from;
+}
+
 FieldTexts recordTexts(const PhoneBook& book, int slot) {
   FieldTexts texts;
   for (Field field : kFields)

@@ -15,6 +15,10 @@ FieldTexts recordTexts(const PhoneBook& book, int slot);
 // The records of the book, slot by slot.
 std::vector<FieldTexts> recordsOf(const PhoneBook& book);
 
+// The line each field of the record is read from once the filler has
+// placed its other numbers.
+ByField<int> placedFrom(const Record& record);
+
 // A book of these records, each text stored as the open command stores it.
 // Every byte of a book's texts maps to a character of its own and back, so
 // bookFromUtf8(recordsOf(book)) holds the same bytes as `book`. At most

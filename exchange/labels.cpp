@@ -7,6 +7,7 @@
 #include "exchange/ascii_case.h"
 #include "exchange/folded_case.h"
 #include "exchange/mapping.h"
+#include "exchange/vcard_codec.h"
 
 namespace mirvane {
 namespace {

@@ -12,15 +12,17 @@
 
 namespace mirvane {
 
-// A contact's six texts in the order of the fields, each also found by its
+// One of each for the six fields, in their order, each also found by its
 // field.
-struct FieldTexts : std::array<std::string, kFieldCount> {
-  using std::array<std::string, kFieldCount>::operator[];
-  std::string& operator[](Field field) { return (*this)[static_cast<std::size_t>(field)]; }
-  const std::string& operator[](Field field) const {
-    return (*this)[static_cast<std::size_t>(field)];
-  }
+template <typename T>
+struct ByField : std::array<T, kFieldCount> {
+  using std::array<T, kFieldCount>::operator[];
+  T& operator[](Field field) { return (*this)[static_cast<std::size_t>(field)]; }
+  const T& operator[](Field field) const { return (*this)[static_cast<std::size_t>(field)]; }
 };
+
+// A contact's six texts.
+using FieldTexts = ByField<std::string>;
 
 // A number whose type names no field of its own (work, main, voice, a
 // label of the user's, none at all). It takes the first empty of Mobile
@@ -36,6 +38,10 @@ struct Record {
   int line = 0;  // where the contact begins in its file
   FieldTexts fields;
   std::vector<OtherNumber> otherNumbers;  // in file order
+  // vCard: the line each field's value was read from, 0 for none, and
+  // that of the name's parts (N), which go with the whole name.
+  ByField<int> from{};
+  int namePartsFrom = 0;
 };
 
 // How the bytes of a vCard or CSV file are taken: as UTF-8, as the book's

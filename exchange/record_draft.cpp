@@ -73,17 +73,21 @@ void RecordDraft::addOtherNumber(OtherNumber number) {
 
 void RecordDraft::note(int line, std::string text) { notes_.push_back({line, std::move(text)}); }
 
-std::string RecordDraft::choose(Field field, const std::vector<Candidate>& all) {
-  if (all.empty()) return {};
-  auto kept = std::min_element(all.begin(), all.end(), [field](const auto& a, const auto& b) {
+const RecordDraft::Candidate* RecordDraft::best(Field field, const std::vector<Candidate>& all) {
+  if (all.empty()) return nullptr;
+  return &*std::min_element(all.begin(), all.end(), [field](const auto& a, const auto& b) {
     return std::tuple(unlikelyAddress(field, a.value), a.rank) <
            std::tuple(unlikelyAddress(field, b.value), b.rank);
   });
+}
+
+const RecordDraft::Candidate* RecordDraft::choose(Field field, const std::vector<Candidate>& all) {
+  const Candidate* kept = best(field, all);
   for (const Candidate& other : all)
     if (other.value != kept->value)
       note(other.line, std::string(columnOf(field)) + ": kept " + quotedText(kept->value) +
                            ", dropped " + quotedText(other.value));
-  return kept->value;
+  return kept;
 }
 
 // A contact without a name is shown by phones under its organization,
@@ -109,11 +113,16 @@ std::string RecordDraft::standInName(const Record& record) {
 }
 
 Record RecordDraft::finish(int ordinal, std::vector<Warning>& warnings) {
-  Record record{line_, {}, {}};
+  Record record{.line = line_};
+  if (const Candidate* parts = best(Field::Name, namesFromParts_))
+    record.namePartsFrom = parts->line;
   if (candidates_[0].empty()) candidates_[0] = std::move(namesFromParts_);
-  for (Field field : kFields)
-    record.fields[static_cast<std::size_t>(field)] =
-        choose(field, candidates_[static_cast<std::size_t>(field)]);
+  for (Field field : kFields) {
+    if (const Candidate* kept = choose(field, candidates_[static_cast<std::size_t>(field)])) {
+      record.fields[field] = kept->value;
+      record.from[field] = kept->line;
+    }
+  }
   if (record.fields[0].empty()) record.fields[0] = standInName(record);
   record.otherNumbers = std::move(otherNumbers_);
   const std::string label = contactLabel(record.fields[0], ordinal);

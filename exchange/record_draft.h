@@ -51,7 +51,9 @@ class RecordDraft {
   };
 
   static void add(std::vector<Candidate>& to, std::string text, int rank, int line);
-  std::string choose(Field field, const std::vector<Candidate>& all);
+  static const Candidate* best(Field field, const std::vector<Candidate>& all);
+  // The kept one, nothing for none; the others are noted as dropped.
+  const Candidate* choose(Field field, const std::vector<Candidate>& all);
   std::string standInName(const Record& record);
 
   int line_;

@@ -118,8 +118,12 @@ std::string decodeHexEscapes(std::string_view text, char marker) {
 }
 
 std::string messengerUri(std::string_view number) {
-  std::string uri(kMessengerScheme);
-  for (unsigned char c : number) {
+  return std::string(kMessengerScheme) + percentEncoded(number);
+}
+
+std::string percentEncoded(std::string_view text) {
+  std::string uri;
+  for (unsigned char c : text) {
     if (isUnreserved(c)) {
       uri.push_back(static_cast<char>(c));
     } else {
@@ -147,6 +151,19 @@ std::string uriAddress(std::string_view uri) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
       });
   return isScheme ? decodeHexEscapes(uri.substr(colon + 1), '%') : std::string(uri);
+}
+
+std::string encodeBase64(std::string_view bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    unsigned bits = 0;
+    for (std::size_t k = 0; k < 3; ++k)
+      bits = (bits << 8) | (i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0U);
+    const std::size_t digits = std::min<std::size_t>(bytes.size() - i, 3) + 1;
+    for (std::size_t k = 0; k < 4; ++k)
+      text.push_back(k < digits ? kBase64Digits[(bits >> (18 - 6 * k)) & 0x3F] : '=');
+  }
+  return text;
 }
 
 std::string decodeBase64(std::string_view text) {

@@ -44,6 +44,9 @@ std::string decodeHexEscapes(std::string_view text, char marker);
 // percent-encoded, so that any text survives as an address.
 std::string messengerUri(std::string_view number);
 
+// Everything but letters, digits and "-._~" percent-encoded.
+std::string percentEncoded(std::string_view text);
+
 // The number of an "icq:" address (any case), or nothing for another one.
 std::optional<std::string> messengerNumber(std::string_view uri);
 
@@ -54,5 +57,6 @@ std::string uriAddress(std::string_view uri);
 // Base64 as vCard's ENCODING=b and 2.1's BASE64 carry it; blanks, line
 // breaks and padding are passed over.
 std::string decodeBase64(std::string_view text);
+std::string encodeBase64(std::string_view bytes);
 
 }  // namespace mirvane

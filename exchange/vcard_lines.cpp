@@ -36,12 +36,6 @@ std::size_t lineEndSize(std::string_view end) {
   return 1;
 }
 
-std::string unencoded(const ContentLine& line) {
-  if (line.has("ENCODING", "quoted-printable")) return decodeHexEscapes(line.value, '=');
-  if (line.has("ENCODING", "b") || line.has("ENCODING", "base64")) return decodeBase64(line.value);
-  return line.value;
-}
-
 }  // namespace
 
 // Splits "NAME;P=a,b;Q:value" at its unquoted separators.
@@ -140,6 +134,7 @@ bool LogicalLines::next(LogicalLine& logical) {
   } while (line.find_first_not_of(" \t") == std::string_view::npos);
   logical.line = number_;
   logical.text.assign(line);
+  logical.begin = offset(line);
   // Judged by the first line, where the parameters stand.
   const bool quotedPrintable =
       upperCase(line.substr(0, line.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos;
@@ -150,19 +145,8 @@ bool LogicalLines::next(LogicalLine& logical) {
     if (softBreak) logical.text.pop_back();
     logical.text.append(softBreak ? line : line.substr(1));
   }
+  logical.end = offset(text_);
   return true;
-}
-
-std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* known) {
-  *known = true;
-  std::string bytes = unencoded(line);
-  std::vector<std::string> charset = line.parameter("CHARSET");
-  if (charset.empty()) return decoder.utf8(bytes, line.line);
-  // The book's own table holds every byte of its code page.
-  if (charset[0] == "windows-1251" || charset[0] == "cp1251") return codePageText(bytes);
-  if (std::optional<std::string> utf8 = fromCharset(bytes, charset[0])) return *utf8;
-  *known = false;
-  return decoder.utf8(bytes, line.line);
 }
 
 }  // namespace mirvane

@@ -30,6 +30,8 @@ struct ContentLine {
 struct LogicalLine {
   int line = 0;  // the first physical line it came from
   std::string text;
+  std::size_t begin = 0;  // its bytes in the text read, line ends included
+  std::size_t end = 0;
 };
 
 // The logical lines of a file, one at a time: physical lines end with
@@ -40,12 +42,16 @@ struct LogicalLine {
 // line goes on as another after an END:VCARD.
 class LogicalLines {
  public:
-  explicit LogicalLines(std::string_view text) : text_(text) {}
+  explicit LogicalLines(std::string_view text) : start_(text.data()), text_(text) {}
   bool next(LogicalLine& logical);
 
  private:
   bool nextPhysical(std::string_view& line);
+  std::size_t offset(std::string_view at) const {
+    return static_cast<std::size_t>(at.data() - start_);
+  }
 
+  const char* start_;
   std::string_view text_;
   int number_ = 0;
   bool restOfLine_ = false;  // the next physical line goes on where the last one was cut
@@ -56,11 +62,5 @@ ContentLine parseContentLine(const LogicalLine& logical);
 
 // One parameter: "NAME=a,b", or 2.1's bare "CELL" as a TYPE.
 Parameter parameterOf(std::string_view part);
-
-// The value as UTF-8: quoted-printable or base64 decoded, then the
-// CHARSET the line names converted, or without one the bytes taken as
-// `decoder` says. A charset that iconv does not know is read as if none
-// were named, and `known` is false.
-std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* known);
 
 }  // namespace mirvane

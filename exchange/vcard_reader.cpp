@@ -13,6 +13,7 @@
 #include "exchange/labels.h"
 #include "exchange/mapping.h"
 #include "exchange/record_draft.h"
+#include "exchange/vcard_codec.h"
 #include "exchange/vcard_escapes.h"
 #include "exchange/vcard_lines.h"
 
@@ -168,10 +169,7 @@ class Card {
   // whose scheme may then be another's ("aim:").
   void takeMessenger(const ContentLine& line) {
     std::string value = decoded(line);
-    std::optional<std::string> number = messengerNumber(value);
-    if (!number && line.has(kMessengerServiceParameter, kMessengerService))
-      number = uriAddress(value);
-    if (number)
+    if (std::optional<std::string> number = messengerOf(line, value))
       draft_.offer(Field::QQ, *number, rankOf(line), line.line);
     else
       draft_.note(line.line, "IMPP " + quotedText(value) + " is not ICQ; dropped");
@@ -180,15 +178,20 @@ class Card {
   std::string decoded(const ContentLine& line) {
     bool known;
     std::string value = decodedValue(line, decoder_, &known);
-    if (!known)
-      draft_.note(line.line, line.name + ": charset " + quotedText(line.parameter("CHARSET")[0]) +
-                                 " is unknown; read as the file's text");
+    if (!known) sayUnknownCharset(line);
     return value;
   }
 
+  void sayUnknownCharset(const ContentLine& line) {
+    draft_.note(line.line, line.name + ": charset " + quotedText(line.parameter("CHARSET")[0]) +
+                               " is unknown; read as the file's text");
+  }
+
   std::string text(const ContentLine& line) {
-    std::string value = decoded(line);
-    return version21_ ? value : unescapeText(value);
+    bool known;
+    std::string value = lineText(line, version21_, decoder_, &known);
+    if (!known) sayUnknownCharset(line);
+    return value;
   }
 
   void sayUnreadable() {

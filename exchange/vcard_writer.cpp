@@ -33,15 +33,6 @@ std::string valueOf(Field field, const std::string& text, VCardVersion version) 
   return field == Field::QQ ? messengerUri(text) : escapeText(text);
 }
 
-// A 2.1 line that any reader takes as it stands: printable ASCII, no
-// blank at either end for a reader to trim, short enough not to fold.
-bool isPlain(std::string_view head, std::string_view value) {
-  for (unsigned char c : value)
-    if (c < 0x20 || c > 0x7E) return false;
-  bool blankEnd = !value.empty() && (value.front() == ' ' || value.back() == ' ');
-  return !blankEnd && head.size() + 1 + value.size() <= kLineOctets;
-}
-
 void appendEscapedOctet(unsigned char c, std::string& out) {
   out.push_back('=');
   out.push_back(kHexDigits[c >> 4]);
@@ -61,54 +52,22 @@ bool looksLikeBoundary(std::string_view text) {
   return startsWithIgnoringCase(text, "end:vcard") || startsWithIgnoringCase(text, "begin:vcard");
 }
 
-// The value quoted-printable, each character's octets kept on one line.
-void appendQuotedPrintable(std::string_view head, std::string_view value, std::string& out) {
-  std::size_t lineStart = out.size();
-  out.append(head).append(kQuotedPrintable).push_back(':');
-  for (std::size_t pos = 0; pos < value.size();) {
-    std::size_t start = pos;
-    decodeUtf8(value, pos);
-    std::string character;
-    for (std::size_t i = start; i < pos; ++i)
-      appendOctet(static_cast<unsigned char>(value[i]), character);
-    if (out.size() - lineStart + character.size() + 1 > kQuotedPrintableOctets) {
-      out += "=\r\n";
-      lineStart = out.size();
-      if (looksLikeBoundary(value.substr(start))) {
-        character.clear();
-        appendEscapedOctet(static_cast<unsigned char>(value[start]), character);
-      }
-    }
-    out += character;
-  }
-  out += "\r\n";
-}
-
 void appendLine(std::string_view head, std::string_view value, VCardVersion version,
                 std::string& out) {
-  if (version != VCardVersion::V21) {
+  if (version != VCardVersion::V21)
     out += foldLine(std::string(head) + ":" + std::string(value));
-  } else if (isPlain(head, value)) {
+  else if (isPlain21(head, value))
     out.append(head).append(":").append(value).append("\r\n");
-  } else {
-    appendQuotedPrintable(head, value, out);
-  }
+  else
+    out += quotedPrintableLine(std::string(head) + std::string(kQuotedPrintable), value);
 }
 
-void writeCard(const FieldTexts& texts, VCardVersion version, std::string& out) {
-  out += "BEGIN:VCARD\r\n";
-  constexpr std::string_view kVersions[] = {"2.1", "3.0", "4.0"};
-  out.append("VERSION:").append(kVersions[static_cast<int>(version)]).append("\r\n");
-  const std::string& name = texts[0];
-  appendLine("FN", valueOf(Field::Name, name, version), version, out);
+void appendField(Field field, const std::string& text, VCardVersion version, std::string& out) {
+  if (field != Field::Name)
+    return appendLine(propertyOf(field, version), valueOf(field, text, version), version, out);
+  appendLine("FN", valueOf(Field::Name, text, version), version, out);
   const bool v21 = version == VCardVersion::V21;
-  appendLine("N", (v21 ? escapeComponent21(name) : escapeText(name)) + ";;;;", version, out);
-  for (Field field : kFields) {
-    const std::string& text = texts[static_cast<std::size_t>(field)];
-    if (field == Field::Name || text.empty()) continue;
-    appendLine(propertyOf(field, version), valueOf(field, text, version), version, out);
-  }
-  out += "END:VCARD\r\n";
+  appendLine("N", (v21 ? escapeComponent21(text) : escapeText(text)) + ";;;;", version, out);
 }
 
 }  // namespace
@@ -130,9 +89,56 @@ std::string foldLine(std::string_view line) {
   return folded;
 }
 
+bool isPlain21(std::string_view head, std::string_view value) {
+  for (unsigned char c : value)
+    if (c < 0x20 || c > 0x7E) return false;
+  bool blankEnd = !value.empty() && (value.front() == ' ' || value.back() == ' ');
+  return !blankEnd && head.size() + 1 + value.size() <= kLineOctets;
+}
+
+std::string quotedPrintableLine(std::string_view head, std::string_view bytes) {
+  std::string out(head);
+  out.push_back(':');
+  std::size_t lineStart = 0;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    std::size_t start = pos;
+    decodeUtf8(bytes, pos);
+    std::string character;
+    for (std::size_t i = start; i < pos; ++i)
+      appendOctet(static_cast<unsigned char>(bytes[i]), character);
+    if (out.size() - lineStart + character.size() + 1 > kQuotedPrintableOctets) {
+      out += "=\r\n";
+      lineStart = out.size();
+      if (looksLikeBoundary(bytes.substr(start))) {
+        character.clear();
+        appendEscapedOctet(static_cast<unsigned char>(bytes[start]), character);
+      }
+    }
+    out += character;
+  }
+  return out + "\r\n";
+}
+
+std::string fieldLines(Field field, const std::string& text, VCardVersion version) {
+  std::string out;
+  appendField(field, text, version, out);
+  return out;
+}
+
+std::string writeVCard(const FieldTexts& texts, VCardVersion version, std::string_view uid) {
+  std::string out = "BEGIN:VCARD\r\n";
+  constexpr std::string_view kVersions[] = {"2.1", "3.0", "4.0"};
+  out.append("VERSION:").append(kVersions[static_cast<int>(version)]).append("\r\n");
+  if (!uid.empty()) appendLine("UID", escapeText(uid), version, out);
+  for (Field field : kFields)
+    if (field == Field::Name || !texts[field].empty()) appendField(field, texts[field], version, out);
+  return out + "END:VCARD\r\n";
+}
+
 std::string writeVCards(const PhoneBook& book, VCardVersion version) {
   std::string out;
-  for (int slot = 1; slot < book.NextNo; ++slot) writeCard(recordTexts(book, slot), version, out);
+  for (int slot = 1; slot < book.NextNo; ++slot)
+    out += writeVCard(recordTexts(book, slot), version, {});
   return out;
 }
 

@@ -3,19 +3,59 @@
 #include <array>
 
 #include "exchange/book_records.h"
-#include "exchange/import.h"
+#include "exchange/vcard_reader.h"
 
 namespace mirvane::sync {
+namespace {
+
+// Fills the book as an import does, and keeps where the contact that
+// takes its first slot was read from.
+class CardSink : public ReadSink {
+ public:
+  explicit CardSink(PhoneBook& book) : filler_(book) {}
+
+  void take(Record record) override {
+    if (!taken_ && hasName(record)) {
+      reading_.from = placedFrom(record);
+      reading_.namePartsFrom = record.namePartsFrom;
+      reading_.begins = record.line;
+      taken_ = true;
+    }
+    filler_.take(std::move(record));
+  }
+  void warn(Warning warning) override { filler_.warn(std::move(warning)); }
+
+  BookFiller& filler() { return filler_; }
+  CardReading& reading() { return reading_; }
+
+ private:
+  BookFiller filler_;
+  CardReading reading_;
+  bool taken_ = false;
+};
+
+}  // namespace
+
+std::optional<CardReading> readCard(std::string_view card, std::vector<std::string>* notes) {
+  PhoneBook book;
+  CardSink sink(book);
+  try {
+    readVCards(card, TextEncoding::Detect, sink);
+  } catch (const FormatError&) {
+    return std::nullopt;
+  }
+  std::vector<Warning> warnings = sink.filler().finish();
+  if (book.NextNo <= 1) return std::nullopt;
+  if (notes)
+    for (const Warning& warning : warnings) notes->push_back(warning.text);
+  sink.reading().fields = recordTexts(book, 1);
+  return sink.reading();
+}
 
 std::optional<FieldTexts> cardFields(std::string_view card, std::vector<std::string>* notes) {
-  try {
-    Import import = importContacts(card, ContactFormat::VCard);
-    if (notes)
-      for (const Warning& warning : import.warnings) notes->push_back(warning.text);
-    if (import.book.NextNo > 1) return recordTexts(import.book, 1);
-  } catch (const FormatError&) {
-  }
-  return std::nullopt;
+  std::optional<CardReading> reading = readCard(card, notes);
+  if (!reading) return std::nullopt;
+  return reading->fields;
 }
 
 std::string_view fieldLabel(Field field) {

@@ -1,5 +1,6 @@
 // The six fields of a server's card, read as mirvane-convert reads a
-// vCard, so that both sides are compared in the book's own form.
+// vCard, so that both sides are compared in the book's own form, and the
+// line each was read from, where a patch writes its new value.
 #pragma once
 
 #include <optional>
@@ -12,9 +13,19 @@
 
 namespace mirvane::sync {
 
-// UTF-8 texts as the book would hold them; nothing for a card that cannot
-// be read as a contact. `notes`, when given, gets what the reader said of
-// the card (a text cut, a number dropped), each naming the contact.
+struct CardReading {
+  FieldTexts fields;  // UTF-8 texts as the book would hold them
+  ByField<int> from;  // the line of the card each was read from, 0 for none
+  int namePartsFrom = 0;
+  int begins = 0;  // the line of the card's BEGIN
+};
+
+// Nothing for a card that cannot be read as a contact. `notes`, when
+// given, gets what the reader said of the card (a text cut, a number
+// dropped), each naming the contact.
+std::optional<CardReading> readCard(std::string_view card,
+                                    std::vector<std::string>* notes = nullptr);
+
 std::optional<FieldTexts> cardFields(std::string_view card,
                                      std::vector<std::string>* notes = nullptr);
 

@@ -1,124 +1,245 @@
 #include "sync/card_patch.h"
 
+#include <algorithm>
+#include <optional>
 
-#include "book/table.h"
-#include "exchange/book_records.h"
-#include "exchange/labels.h"
+#include "exchange/ascii_case.h"
 #include "exchange/mapping.h"
+#include "exchange/vcard_codec.h"
 #include "exchange/vcard_escapes.h"
 #include "exchange/vcard_writer.h"
-#include "sync/card_lines.h"
+#include "sync/card_fields.h"
 
 namespace mirvane::sync {
 namespace {
 
-bool holds(const ContentLine& line, Field field, std::string_view property) {
-  switch (field) {
-    case Field::Name:
-      return line.name == property;
-    case Field::E_mail:
-      return line.name == mappingOf(Field::E_mail).property;
-    case Field::QQ:
-      return line.name == kMessengerLegacyProperty || line.name == kQqProperty ||
-             (line.name == mappingOf(Field::QQ).property &&
-              messengerNumber(unescapeText(line.value)).has_value());
-    default:
-      return line.name == mappingOf(field).property && telField(line) == field;
-  }
-}
+// A logical line of the card: where its bytes stand, and its parts where
+// it can be read.
+struct CardLine {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  int number = 0;
+  std::optional<ContentLine> content;
+  std::string head;  // as written, up to the value's colon
+  std::optional<std::string> replacement;  // "" removes it
+};
 
-// A number of no type of its own, which the reader stored in Mobile or Tel.
-bool holdsOtherNumber(const ContentLine& line, Field field, std::string_view old) {
-  return (field == Field::Mobile || field == Field::Tel) &&
-         line.name == mappingOf(Field::Mobile).property && !telField(line) && !old.empty() &&
-         trimmed(unescapeText(line.value)) == old;
-}
+// Unknown charsets and text that is not UTF-8 are the reader's to report.
+class Silent : public ReadSink {
+ public:
+  void take(Record) override {}
+  void warn(Warning) override {}
+};
 
-std::ptrdiff_t holder(const std::vector<CardLine>& lines, Field field, std::string_view property,
-                      std::string_view old) {
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (holds(lines[i].content, field, property)) return static_cast<std::ptrdiff_t>(i);
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (holdsOtherNumber(lines[i].content, field, old)) return static_cast<std::ptrdiff_t>(i);
-  return -1;
-}
-
-std::string writtenCard(const FieldTexts& values) {
-  return writeVCards(bookFromUtf8({values}), VCardVersion::V3);
-}
-
-// The lines mirvane-convert writes for the field: FN and N for the name.
-std::vector<CardLine> writtenLines(Field field, const std::string& value) {
-  FieldTexts values;
-  values[0] = field == Field::Name ? value : "x";
-  values[static_cast<std::size_t>(field)] = value;
+std::vector<CardLine> cardLines(std::string_view text) {
   std::vector<CardLine> lines;
-  for (CardLine& line : cardLines(writtenCard(values))) {
-    const std::string& property = line.content.name;
-    bool name = property == mappingOf(Field::Name).property || property == kNamePartsProperty;
-    if (name == (field == Field::Name) && property != "BEGIN" && property != "VERSION" &&
-        property != "END")
-      lines.push_back(std::move(line));
+  LogicalLines logical(text);
+  for (LogicalLine next; logical.next(next);) {
+    CardLine line{.begin = next.begin, .end = next.end, .number = next.line};
+    try {
+      line.content = parseContentLine(next);
+      line.head = next.text.substr(0, next.text.size() - line.content->value.size() - 1);
+    } catch (const FormatError&) {
+    }
+    lines.push_back(std::move(line));
   }
   return lines;
 }
 
-// The server's own head stays unless it describes an encoding that the
-// new value does not have.
-bool keepsHead(const ContentLine& line, const ContentLine& written) {
-  return line.name == written.name && line.parameter("ENCODING").empty() &&
-         line.parameter("CHARSET").empty();
-}
-
-std::size_t endLine(const std::vector<CardLine>& lines) {
-  for (std::size_t i = lines.size(); i > 0; --i)
-    if (lines[i - 1].content.name == "END") return i - 1;
-  return lines.size();
-}
-
-void patchField(std::vector<CardLine>& lines, Field field, std::string_view old,
-                const std::string& value) {
-  if (value.empty()) {
-    if (std::ptrdiff_t i = holder(lines, field, "", old); i >= 0) lines.erase(lines.begin() + i);
-    return;
-  }
-  for (CardLine& written : writtenLines(field, value)) {
-    std::ptrdiff_t i = holder(lines, field, written.content.name, old);
-    if (i < 0) {
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(endLine(lines)), written);
+// Every line end as CR LF: a lone LF or CR, and CR CR LF, are one each.
+void appendWithCrLf(std::string_view text, std::string& out) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      out.push_back(text[i]);
       continue;
     }
-    CardLine& line = lines[static_cast<std::size_t>(i)];
-    std::string raw = keepsHead(line.content, written.content)
-                          ? contentLine(line.head, written.content.value)
-                          : written.raw;
-    line = cardLines(raw).front();
+    if (text.substr(i).starts_with("\r\r\n"))
+      i += 2;
+    else if (text.substr(i).starts_with("\r\n"))
+      i += 1;
+    out += "\r\n";
   }
 }
+
+void endLastLine(std::string& out) {
+  if (!out.empty() && !out.ends_with('\n')) out += "\r\n";
+}
+
+bool named(const CardLine& line, std::string_view name) {
+  return line.content && line.content->name == name;
+}
+
+bool isBoundary(const CardLine& line, std::string_view name) {
+  return named(line, name) && lowerCase(trimmed(line.content->value)) == "vcard";
+}
+
+class Patch {
+ public:
+  Patch(std::string_view text, const std::optional<CardReading>& reading)
+      : text_(text), lines_(cardLines(text)), decoder_(TextEncoding::Detect, silent_) {
+    if (reading) reading_ = *reading;
+    auto version = std::find_if(lines_.begin(), lines_.end(),
+                                [](const CardLine& l) { return named(l, "VERSION"); });
+    if (version != lines_.end()) version_ = trimmed(version->content->value);
+  }
+
+  void set(Field field, const std::string& value) {
+    if (field == Field::Name) return setName(value);
+    CardLine* line = at(reading_.from[field]);
+    if (!line) return add(field, value);
+    line->replacement = value.empty() ? std::string()
+                                      : patchedLine(*line->content, line->head, field, value,
+                                                    version21(), decoder_);
+  }
+
+  std::string result() {
+    dropLonelyLabels();
+    std::string out;
+    std::size_t at = 0;
+    const CardLine* last = insertionPoint();
+    for (const CardLine& line : lines_) {
+      appendWithCrLf(text_.substr(at, line.begin - at), out);
+      if (&line == last) out += added_;
+      if (line.replacement)
+        out += *line.replacement;
+      else
+        appendWithCrLf(text_.substr(line.begin, line.end - line.begin), out);
+      at = line.end;
+    }
+    appendWithCrLf(text_.substr(at), out);
+    endLastLine(out);
+    return last ? out : out + added_;
+  }
+
+ private:
+  bool version21() const { return version_ == "2.1"; }
+
+  CardLine* at(int number) {
+    if (number == 0) return nullptr;
+    auto line = std::find_if(lines_.begin(), lines_.end(),
+                             [&](const CardLine& l) { return l.number == number && l.content; });
+    return line == lines_.end() ? nullptr : &*line;
+  }
+
+  // Before the card's end; a card cut short whose last line is quoted-printable
+  // that runs on would swallow lines added after it, so they go after BEGIN.
+  const CardLine* insertionPoint() const {
+    if (const CardLine* last = end()) return last;
+    if (lines_.empty() || !runsOn(lines_.back())) return nullptr;
+    auto first = std::find_if(lines_.begin(), lines_.end(),
+                              [&](const CardLine& l) { return l.number > reading_.begins; });
+    return first == lines_.end() ? nullptr : &*first;
+  }
+
+  bool runsOn(const CardLine& line) const {
+    std::string_view raw = text_.substr(line.begin, line.end - line.begin);
+    std::string_view first = raw.substr(0, raw.find_first_of("\r\n"));
+    raw = raw.substr(0, raw.find_last_not_of("\r\n") + 1);
+    return raw.ends_with('=') &&
+           upperCase(first.substr(0, first.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos;
+  }
+
+  // Where the card that was read ends: its END, or the BEGIN of the card
+  // after it when it has none. A card that AGENT holds is passed over; one
+  // cut short ends the card before it.
+  const CardLine* end() const {
+    int depth = 0;
+    bool agent = false;
+    const CardLine* held = nullptr;
+    for (const CardLine& line : lines_) {
+      if (line.number <= reading_.begins) continue;
+      if (isBoundary(line, "BEGIN") && (agent || depth > 0)) {
+        if (depth++ == 0) held = &line;
+      } else if (isBoundary(line, "BEGIN") || (isBoundary(line, "END") && depth-- == 0)) {
+        return &line;
+      }
+      agent = named(line, kAgentProperty) && trimmed(line.content->value).empty();
+    }
+    return depth > 0 ? held : nullptr;
+  }
+
+  void add(Field field, const std::string& value) {
+    if (value.empty()) return;
+    const VCardVersion version = version21()        ? VCardVersion::V21
+                                 : version_ == "4.0" ? VCardVersion::V4
+                                                     : VCardVersion::V3;
+    added_ += fieldLines(field, value, version);
+  }
+
+  // The whole name (FN) and its parts (N), either of which the card may
+  // lack; a card named only by its parts keeps only them.
+  void setName(const std::string& value) {
+    CardLine* parts = at(reading_.namePartsFrom);
+    CardLine* whole = at(reading_.from[Field::Name]);
+    if (whole == parts || (whole && !named(*whole, mappingOf(Field::Name).property)))
+      whole = nullptr;
+    if (!whole && !parts) return add(Field::Name, value);
+    if (whole)
+      whole->replacement = value.empty() ? std::string()
+                                         : patchedLine(*whole->content, whole->head, Field::Name,
+                                                       value, version21(), decoder_);
+    if (parts)
+      parts->replacement = value.empty() ? std::string()
+                                         : patchedNameParts(*parts->content, parts->head, value,
+                                                            version21(), decoder_);
+  }
+
+  // An Apple label names the lines of its group: it goes with the last of them.
+  void dropLonelyLabels() {
+    for (CardLine& label : lines_) {
+      if (!named(label, kAppleLabelProperty) || label.content->group.empty()) continue;
+      const std::string& group = label.content->group;
+      bool removed = false;
+      bool kept = false;
+      for (const CardLine& line : lines_) {
+        if (!line.content || line.content->group != group || &line == &label) continue;
+        (line.replacement && line.replacement->empty() ? removed : kept) = true;
+      }
+      if (removed && !kept) label.replacement = std::string();
+    }
+  }
+
+  std::string_view text_;
+  std::vector<CardLine> lines_;
+  Silent silent_;
+  TextDecoder decoder_;
+  CardReading reading_;
+  std::string version_;
+  std::string added_;  // the lines of fields the card had none for
+};
 
 }  // namespace
 
-std::string patchCard(std::string_view card, const FieldTexts& old, const FieldTexts& values,
-                      const std::vector<Field>& fields) {
-  std::vector<CardLine> lines = cardLines(card);
-  for (Field field : fields) {
-    auto i = static_cast<std::size_t>(field);
-    patchField(lines, field, old[i], values[i]);
-  }
+std::string withCrLf(std::string_view text) {
   std::string out;
-  for (const CardLine& line : lines) out += line.raw;
+  appendWithCrLf(text, out);
+  endLastLine(out);
   return out;
 }
 
+std::string patchCard(std::string_view card, const FieldTexts& values,
+                      const std::vector<Field>& fields) {
+  TextEncoding encoding = TextEncoding::Detect;
+  std::string storage;
+  std::string_view text = card;
+  try {
+    text = unmarkedText(card, encoding, storage);
+  } catch (const FormatError&) {
+  }
+  // A byte order mark stays; UTF-16 is written back as UTF-8.
+  std::string_view mark = storage.empty() ? card.substr(0, card.size() - text.size()) : "";
+  Patch patch(text, readCard(card));
+  for (Field field : fields) patch.set(field, values[field]);
+  return std::string(mark) + patch.result();
+}
+
 std::string newCard(const FieldTexts& values, std::string_view uid) {
-  std::string card = writtenCard(values);
-  std::size_t afterVersion = card.find("VERSION:3.0\r\n") + 13;
-  return card.insert(afterVersion, contentLine("UID", escapeText(uid)));
+  return writeVCard(values, VCardVersion::V3, uid);
 }
 
 std::string cardUid(std::string_view card) {
   for (const CardLine& line : cardLines(card))
-    if (line.content.name == kUidProperty) return unescapeText(line.content.value);
+    if (named(line, kUidProperty)) return unescapeText(line.content->value);
   return {};
 }
 

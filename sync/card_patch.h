@@ -1,6 +1,7 @@
 // Writing the book's changes into a server's card without rebuilding it:
-// the lines that hold a changed field are replaced, every other line stays
-// byte for byte (further numbers, addresses, photos, X- properties, UID).
+// a changed field's value is written again where the reader found it, in
+// that line's own words; every other line stays byte for byte (further
+// numbers, addresses, photos, X- properties, UID), its line end made CR LF.
 #pragma once
 
 #include <string>
@@ -12,11 +13,11 @@
 
 namespace mirvane::sync {
 
-// For each of `fields`: the line that holds it gets the value of
-// `values`, or goes when that is empty; a field with no line gets one
-// before END:VCARD. `old` are the fields as read from `card`, which find
-// a number stored in a field that its type does not name.
-std::string patchCard(std::string_view card, const FieldTexts& old, const FieldTexts& values,
+// For each of `fields`: the line the field was read from gets the value of
+// `values`, or goes when that is empty (with its group's Apple label, when
+// nothing else of the group is left); a field with no line gets the
+// writer's line before END:VCARD. Every line ends in CR LF.
+std::string patchCard(std::string_view card, const FieldTexts& values,
                       const std::vector<Field>& fields);
 
 // A vCard 3.0 as mirvane-convert writes it, with `uid`.
@@ -24,5 +25,8 @@ std::string newCard(const FieldTexts& values, std::string_view uid);
 
 // The card's UID, or "" when it has none.
 std::string cardUid(std::string_view card);
+
+// The text with every line end CR LF, the last line's too.
+std::string withCrLf(std::string_view text);
 
 }  // namespace mirvane::sync

@@ -110,7 +110,7 @@ class Planner {
     Entry after = entryFor(p, m.ours);
     if (m.toTheirs.empty()) return out_.entries.push_back(after);
     if (p.card->card.empty()) return out_.cardsWanted.push_back(p.card->href);
-    std::string card = patchCard(p.card->card, *p.card->fields, m.theirs, m.toTheirs);
+    std::string card = patchCard(p.card->card, m.theirs, m.toTheirs);
     after.server = cardFields(card).value_or(m.theirs);
     after.etag.clear();
     // Should the write fail, the fields the book took from this card are

@@ -332,7 +332,11 @@ INSTANTIATE_TEST_SUITE_P(
                     card("FN;CHARSET=UTF-8:Пётр\r\n", "2.1") +
                         card("FN;CHARSET=WINDOWS-1251:" + cp1251("Юлия") + "\r\n", "2.1"),
                     TextEncoding::Windows1251, {"Пётр", "Юлия"}, {}},
-        EncodedCard{"UTF-8 asked for", card("FN:Пётр\r\n"), TextEncoding::Utf8, {"Пётр"}, {}}),
+        EncodedCard{"UTF-8 asked for", card("FN:Пётр\r\n"), TextEncoding::Utf8, {"Пётр"}, {}},
+        // A server rewrote the card into UTF-8 and kept the old label.
+        EncodedCard{"a stale label on UTF-8 text is passed over",
+                    card("FN;CHARSET=windows-1251:Анна\r\n", "2.1"), TextEncoding::Detect,
+                    {"Анна"}, {}}),
     [](const auto& info) { return caseName(info.param.what); });
 
 TEST(VCardReader, TextThatIsNotUtf8IsRefusedWhenUtf8IsAskedFor) {

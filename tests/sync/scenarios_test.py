@@ -5,6 +5,8 @@ import base64
 import os
 import unittest
 
+import vobject
+
 import servers
 import world
 from servers import card, uid_of
@@ -258,6 +260,47 @@ def rename_in_book(t, w):
     t.assertIn("Lenina 1", text)
 
 
+IPHONE_CARD = ("BEGIN:VCARD\r\nVERSION:3.0\r\nPRODID:-//Apple Inc.//iPhone OS 17.0//EN\r\n"
+               "N:Petrov;Ivan;;;\r\nFN:Ivan Petrov\r\n"
+               "item1.TEL;type=pref:+7 916 111\r\nitem1.X-ABLabel:_$!<Mobile>!$_\r\n"
+               "TEL;type=HOME;type=VOICE:+7 495 111\r\n"
+               "item2.TEL:+7 495 222\r\nitem2.X-ABLabel:_$!<HomeFAX>!$_\r\n"
+               "PHOTO;ENCODING=b;TYPE=JPEG:AAECAwQFBgcICQ==\r\nUID:iphone\r\nEND:VCARD\r\n")
+
+VCARD40 = ("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Anna Smirnova\r\nN:Smirnova;Anna;;;\r\n"
+           "TEL;VALUE=uri;TYPE=cell;PREF=1:tel:+79167778899\r\nTEL;VALUE=uri:tel:+123\r\n"
+           "UID:v4\r\nEND:VCARD\r\n")
+
+
+def numbers_edited_in_book(t, w, text, edits, numbers):
+    """The card's numbers changed in the book come back in the card's own
+    lines: as many TEL lines as before, holding `numbers`."""
+    w.cards.put(uid_of(text), text)
+    t.assertEqual(w.sync().returncode, 0)
+    records = w.read_book()
+    records[0] = tuple(edits.get(i, value) for i, value in enumerate(records[0]))
+    w.write_book(records)
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    (stored,) = w.cards.texts()
+    t.assertEqual(sorted(tel.value for tel in vobject.readOne(stored).contents["tel"]), numbers)
+    t.assertEqual(w.read_book(), records)
+    return stored
+
+
+def iphone_card_edited_in_book(t, w):
+    stored = numbers_edited_in_book(t, w, IPHONE_CARD, {1: "+7 916 999", 5: "+7 495 333"},
+                                    ["+7 495 111", "+7 495 333", "+7 916 999"])
+    for grouped in ("item1.TEL;type=pref:+7 916 999", "item1.X-ABLabel:_$!<Mobile>!$_",
+                    "item2.TEL:+7 495 333", "item2.X-ABLabel:_$!<HomeFAX>!$_"):
+        t.assertIn(grouped.lower(), stored.lower())
+
+
+def vcard40_card_edited_in_book(t, w):
+    numbers_edited_in_book(t, w, VCARD40, {1: "+79160000061", 2: "+456"},
+                           ["tel:+456", "tel:+79160000061"])
+
+
 def dry_run_changes_nothing(t, w):
     w.cards.put("a", card("Анна", "1"))
     w.write_book([("Борис", "2")])
@@ -393,6 +436,7 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sy
              different_fields_on_both_sides, conflict_then_prefer,
              delete_on_each_side, edit_beats_delete, deletion_guard, lost_state,
              over_a_hundred_cards, rich_card_keeps_everything, rename_in_book,
+             iphone_card_edited_in_book, vcard40_card_edited_in_book,
              dry_run_changes_nothing, an_invalid_token_lists_everything,
              a_server_without_sync_reports_is_listed_in_full,
              later_runs_need_no_url_and_refuse_another,
