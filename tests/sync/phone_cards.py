@@ -80,14 +80,14 @@ def fold(line):
 
 def new_card(shape, uid, fields, extra=None, photo=""):
     """A phone's new card for these six fields."""
-    spec = SHAPES[shape]
-    lines = [line.format(uid=uid, name=fields[NAME]) for line in spec["head"]]
+    form = SHAPES[shape]
+    lines = [line.format(uid=uid, name=fields[NAME]) for line in form["head"]]
     for field in (MOBILE, HOME, EMAIL, MESSENGER, FAX):
         if fields[field]:
             lines += field_lines(shape, field, fields[field], group_number(lines))
     if extra:
         lines.append(EXTRAS[extra][shape].format(uid=uid, photo=photo))
-    lines += [line.format(uid=uid) for line in spec["tail"]]
+    lines += [line.format(uid=uid) for line in form["tail"]]
     return joined(["BEGIN:VCARD"] + lines + ["END:VCARD"])
 
 
