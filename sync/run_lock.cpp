@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ostream>
 #include <thread>
@@ -14,6 +15,7 @@
 namespace mirvane::sync {
 namespace {
 
+constexpr std::chrono::seconds kPatience{60};
 constexpr std::chrono::milliseconds kPoll{100};
 
 bool tryLock(int fd) {
@@ -23,9 +25,9 @@ bool tryLock(int fd) {
   return true;
 }
 
-}  // namespace
-
 std::string lockPath(const std::string& bookPath) { return bookPath + ".lock"; }
+
+}  // namespace
 
 RunLock::RunLock(const std::string& bookPath, std::ostream& err) {
   std::string path = lockPath(bookPath);

@@ -3,7 +3,6 @@
 // kernel drops the lock with the process, so a killed run blocks no one.
 #pragma once
 
-#include <chrono>
 #include <iosfwd>
 #include <string>
 
@@ -11,11 +10,9 @@ namespace mirvane::sync {
 
 class RunLock {
  public:
-  static constexpr std::chrono::seconds kPatience{60};
-
   // Waits while another run holds the book, saying so once on `err`.
   // Throws BookUnusable when the lock cannot be made, or is still held
-  // after kPatience.
+  // after a minute.
   RunLock(const std::string& bookPath, std::ostream& err);
   ~RunLock();
   RunLock(const RunLock&) = delete;
@@ -24,7 +21,5 @@ class RunLock {
  private:
   int fd_;
 };
-
-std::string lockPath(const std::string& bookPath);
 
 }  // namespace mirvane::sync
