@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string_view>
@@ -15,8 +16,8 @@ const char* const kUsage =
     "contacts as vCard (.vcf) or CSV (.csv), of which the first 100 are kept.\n"
     "Saving then writes Mirvane.bin into FILE's folder.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and exit\n"
     "\n"
     "See mirvane(1).\n";
 
@@ -44,35 +45,28 @@ std::size_t qtOptionLength(std::string_view arg) {
   return 0;
 }
 
+// The arguments left once Qt's options are taken out; from "--" on, every
+// argument is ours.
+std::vector<std::string> withoutQtOptions(const std::vector<std::string>& args) {
+  std::vector<std::string> ours;
+  std::size_t i = 0;
+  while (i < args.size() && args[i] != "--") {
+    std::size_t qt = qtOptionLength(args[i]);
+    if (qt == 0) ours.push_back(args[i]);
+    i += std::max<std::size_t>(qt, 1);
+  }
+  if (i < args.size())
+    ours.insert(ours.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+  return ours;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args) {
-  CommandLine line;
-  std::vector<std::string> files;
-  std::string unknown;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (std::size_t qt = qtOptionLength(arg)) {
-      i += qt - 1;
-      continue;
-    }
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-')
-      files.push_back(arg);
-    else if (arg == "--")
-      optionsEnded = true;
-    else if (arg == "--help" || arg == "-h")
-      line.request = Request::Help;
-    else if (arg == "--version")
-      line.request = line.request == Request::Help ? Request::Help : Request::Version;
-    else if (unknown.empty())
-      unknown = arg;
-  }
-  if (line.request != Request::Window) return line;
-  if (!unknown.empty()) throw UsageError("unknown option " + unknown);
-  if (files.size() > 1) throw UsageError("too many files: " + files[1]);
-  if (!files.empty()) line.file = files.front();
-  return line;
+  cli::CommandLine line = cli::readCommandLine({}, withoutQtOptions(args));
+  if (line.request == cli::Request::Run && line.operands.size() > 1)
+    throw cli::UsageError("too many files: " + line.operands[1]);
+  return {.request = line.request, .file = line.operands.empty() ? "" : line.operands.front()};
 }
 
 }  // namespace mirvane::app

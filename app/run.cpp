@@ -13,7 +13,7 @@
 namespace mirvane {
 namespace {
 
-constexpr int kBadUsage = 1;
+constexpr const char* kProgram = "mirvane";
 
 std::vector<std::string> argumentsOf(int argc, char** argv) { return {argv + 1, argv + argc}; }
 
@@ -23,13 +23,14 @@ int runMirvane(int& argc, char** argv, const std::function<void(QWidget&)>& befo
   app::CommandLine line;
   try {
     line = app::parseCommandLine(argumentsOf(argc, argv));
-  } catch (const app::UsageError& error) {
-    std::cerr << "mirvane: " << error.what() << "; see --help" << std::endl;
-    return kBadUsage;
+  } catch (const cli::UsageError& error) {
+    cli::reportUsageError(kProgram, error, std::cerr);
+    return cli::kBadUsage;
   }
-  if (line.request == app::Request::Help) std::cout << app::kUsage;
-  if (line.request == app::Request::Version) std::cout << "mirvane " MIRVANE_VERSION "\n";
-  if (line.request != app::Request::Window) return 0;
+  if (line.request != cli::Request::Run) {
+    cli::answer(line.request, kProgram, app::kUsage, std::cout);
+    return 0;
+  }
   QApplication app(argc, argv);
   setUpApplication(app);
   QtDialogs dialogs;

@@ -11,18 +11,13 @@ int main(int argc, char** argv) {
   Options options;
   try {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const UsageError& error) {
-    std::cerr << kProgram << ": " << error.what() << "; see --help" << std::endl;
+  } catch (const mirvane::cli::UsageError& error) {
+    mirvane::cli::reportUsageError(kProgram, error, std::cerr);
     return kBadUsage;
   }
-  switch (options.action) {
-    case Action::Help:
-      std::cout << kUsage;
-      return kDone;
-    case Action::Version:
-      std::cout << kProgram << " " MIRVANE_VERSION "\n";
-      return kDone;
-    case Action::Convert:
-      return convert(options);
+  if (options.request != mirvane::cli::Request::Run) {
+    mirvane::cli::answer(options.request, kProgram, kUsage, std::cout);
+    return kDone;
   }
+  return convert(options);
 }

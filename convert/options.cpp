@@ -6,6 +6,9 @@
 #include "exchange/ascii_case.h"
 
 namespace mirvane::converter {
+
+using cli::UsageError;
+
 namespace {
 
 constexpr std::array<std::pair<std::string_view, Format>, 3> kFormats = {{
@@ -15,9 +18,9 @@ constexpr std::array<std::pair<std::string_view, Format>, 3> kFormats = {{
 }};
 
 constexpr std::array<std::pair<std::string_view, VCardVersion>, 3> kVersionOptions = {{
-    {"--vcard21", VCardVersion::V21},
-    {"--vcard3", VCardVersion::V3},
-    {"--vcard4", VCardVersion::V4},
+    {"vcard21", VCardVersion::V21},
+    {"vcard3", VCardVersion::V3},
+    {"vcard4", VCardVersion::V4},
 }};
 
 constexpr std::array<std::pair<std::string_view, TextEncoding>, 3> kEncodings = {{
@@ -26,16 +29,26 @@ constexpr std::array<std::pair<std::string_view, TextEncoding>, 3> kEncodings = 
     {"utf-16", TextEncoding::Utf16},
 }};
 
+constexpr cli::Option kOptions[] = {
+    {"from", true}, {"to", true}, {"vcard21"}, {"vcard3"},
+    {"vcard4"}, {"encoding", true}, {"strict"}, {"first-100"},
+};
+
+// The formats given with --from and --to, before the files' names are known.
+struct GivenFormats {
+  std::optional<Format> from, to;
+};
+
 std::string versionOption(VCardVersion version) {
   for (const auto& [option, v] : kVersionOptions)
-    if (v == version) return std::string(option);
+    if (v == version) return "--" + std::string(option);
   return {};
 }
 
-std::optional<VCardVersion> versionAsked(std::string_view arg) {
+VCardVersion versionNamed(std::string_view name) {
   for (const auto& [option, version] : kVersionOptions)
-    if (arg == option) return version;
-  return std::nullopt;
+    if (name == option) return version;
+  return VCardVersion::V3;
 }
 
 void askVersion(std::optional<VCardVersion>& asked, VCardVersion version) {
@@ -75,6 +88,22 @@ Format formatArgument(std::string_view option, const std::string& value) {
   return *format;
 }
 
+void take(const cli::GivenOption& option, Options& options, GivenFormats& given) {
+  const auto& [name, value] = option;
+  if (name == "strict")
+    options.strict = true;
+  else if (name == "first-100")
+    options.firstHundred = true;
+  else if (name == "encoding")
+    options.encoding = encodingArgument(value);
+  else if (name == "from")
+    given.from = formatArgument("--from", value);
+  else if (name == "to")
+    given.to = formatArgument("--to", value);
+  else
+    askVersion(options.vcardVersion, versionNamed(name));
+}
+
 }  // namespace
 
 const char* const kUsage =
@@ -94,7 +123,7 @@ const char* const kUsage =
     "                 read as Windows-1251\n"
     "  --strict       treat every warning as an error\n"
     "  --first-100    keep the first 100 contacts of a longer input\n"
-    "  --help         show this help and exit\n"
+    "  -h, --help     show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
     "Exit status: 0 done, 1 bad usage, 2 bad input, 3 failure to write.\n"
@@ -107,48 +136,19 @@ std::optional<Format> formatNamed(std::string_view name) {
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
+  cli::CommandLine line = cli::readCommandLine(kOptions, args);
   Options options;
-  std::optional<Format> from, to;
-  std::vector<std::string> paths;
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    auto value = [&](const std::string& option, const char* what) -> const std::string& {
-      if (i + 1 == args.size()) throw UsageError(option + " needs " + what);
-      return args[++i];
-    };
-    if (optionsEnded || arg == kStandardStream || arg.empty() || arg[0] != '-') {
-      paths.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help") {
-      options.action = Action::Help;
-    } else if (arg == "--version") {
-      options.action = Action::Version;
-    } else if (arg == "--strict") {
-      options.strict = true;
-    } else if (arg == "--first-100") {
-      options.firstHundred = true;
-    } else if (std::optional<VCardVersion> version = versionAsked(arg)) {
-      askVersion(options.vcardVersion, *version);
-    } else if (arg == "--encoding" || arg.rfind("--encoding=", 0) == 0) {
-      options.encoding = encodingArgument(arg == "--encoding" ? value(arg, "an encoding")
-                                                              : arg.substr(11));
-    } else if (arg == "--from" || arg.rfind("--from=", 0) == 0) {
-      from = formatArgument("--from", arg == "--from" ? value(arg, "a format") : arg.substr(7));
-    } else if (arg == "--to" || arg.rfind("--to=", 0) == 0) {
-      to = formatArgument("--to", arg == "--to" ? value(arg, "a format") : arg.substr(5));
-    } else {
-      throw UsageError("unknown option " + arg);
-    }
-  }
-  if (options.action != Action::Convert) return options;
+  options.request = line.request;
+  if (options.request != cli::Request::Run) return options;
+  GivenFormats given;
+  for (const cli::GivenOption& option : line.options) take(option, options, given);
+  const std::vector<std::string>& paths = line.operands;
   if (paths.size() != 2)
     throw UsageError(paths.size() < 2 ? "needs INPUT and OUTPUT" : "too many files: " + paths[2]);
   options.input = paths[0];
   options.output = paths[1];
-  options.from = formatOf(options.input, from, "--from");
-  options.to = formatOf(options.output, to, "--to");
+  options.from = formatOf(options.input, given.from, "--from");
+  options.to = formatOf(options.output, given.to, "--to");
   if (options.vcardVersion && options.to != Format::VCard)
     throw UsageError(versionOption(*options.vcardVersion) + " is for vCard output only");
   if (options.encoding && options.from == Format::Bin)

@@ -2,11 +2,11 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "exchange/record.h"
 #include "exchange/vcard_writer.h"
 
@@ -15,10 +15,8 @@ namespace mirvane::converter {
 
 enum class Format { Bin, VCard, Csv };
 
-enum class Action { Convert, Help, Version };
-
 struct Options {
-  Action action = Action::Convert;
+  cli::Request request = cli::Request::Run;
   std::string input;   // "-" for standard input
   std::string output;  // "-" for standard output
   Format from = Format::Bin;
@@ -29,17 +27,12 @@ struct Options {
   std::optional<TextEncoding> encoding;      // of vCard and CSV input; detected when not
 };
 
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 constexpr std::string_view kStandardStream = "-";
 
 // The format a name or extension stands for: "bin", "vcf" or "csv", any case.
 std::optional<Format> formatNamed(std::string_view name);
 
-// Throws UsageError for anything but a well-formed command line.
+// Throws cli::UsageError for anything but a well-formed command line.
 Options parseOptions(const std::vector<std::string>& args);
 
 extern const char* const kUsage;

@@ -1,7 +1,5 @@
 #include "sync/command_line.h"
 
-#include <map>
-
 namespace mirvane::sync {
 
 const char* const kSyncUsage =
@@ -15,56 +13,52 @@ const char* const kSyncUsage =
     "  --prefer book|server      settle conflicts for that side\n"
     "  --force-delete            delete even what the deletion guard holds back\n"
     "  --dry-run                 say what would change, change nothing\n"
-    "  --help, --version\n"
+    "  -h, --help                show this help and exit\n"
+    "  --version                 show the version and exit\n"
     "\n"
     "Exit status: 0 in step, 1 bad usage, 2 the book cannot be used,\n"
     "3 the server cannot be used, 4 stopped to ask (conflicts, deletion guard).\n";
 
 namespace {
 
-using Setter = void (*)(SyncOptions&, const std::string&);
-
-const std::map<std::string, Setter> kValued = {
-    {"--user", [](SyncOptions& o, const std::string& v) { o.user = v; }},
-    {"--password-command", [](SyncOptions& o, const std::string& v) { o.passwordCommand = v; }},
-    {"--ca-file", [](SyncOptions& o, const std::string& v) { o.caFile = v; }},
-    {"--prefer",
-     [](SyncOptions& o, const std::string& v) {
-       if (v != "book" && v != "server") throw BadUsage("--prefer takes book or server");
-       o.prefer = v == "book" ? Prefer::Ours : Prefer::Theirs;
-     }},
+constexpr cli::Option kOptions[] = {
+    {"user", true}, {"password-command", true}, {"ca-file", true},
+    {"prefer", true}, {"force-delete"}, {"dry-run"},
 };
 
-const std::map<std::string, bool SyncOptions::*> kFlags = {
-    {"--dry-run", &SyncOptions::dryRun},
-    {"--force-delete", &SyncOptions::forceDelete},
-    {"--help", &SyncOptions::help},
-    {"--version", &SyncOptions::version},
-};
+Prefer preferred(const std::string& side) {
+  if (side == "book") return Prefer::Ours;
+  if (side == "server") return Prefer::Theirs;
+  throw cli::UsageError("--prefer takes book or server");
+}
+
+void take(const cli::GivenOption& option, SyncOptions& options) {
+  const auto& [name, value] = option;
+  if (name == "user")
+    options.user = value;
+  else if (name == "password-command")
+    options.passwordCommand = value;
+  else if (name == "ca-file")
+    options.caFile = value;
+  else if (name == "prefer")
+    options.prefer = preferred(value);
+  else if (name == "force-delete")
+    options.forceDelete = true;
+  else
+    options.dryRun = true;
+}
 
 }  // namespace
 
 SyncOptions parseSyncOptions(const std::vector<std::string>& args) {
+  cli::CommandLine line = cli::readCommandLine(kOptions, args);
   SyncOptions options;
-  std::vector<std::string> operands;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::size_t equals = arg.find('=');
-    std::string name = arg.substr(0, equals);
-    if (auto flag = kFlags.find(arg); flag != kFlags.end()) {
-      options.*(flag->second) = true;
-    } else if (auto valued = kValued.find(name); valued != kValued.end()) {
-      if (equals == std::string::npos && i + 1 == args.size())
-        throw BadUsage(name + " needs a value");
-      valued->second(options, equals == std::string::npos ? args[++i] : arg.substr(equals + 1));
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      throw BadUsage("unknown option " + arg);
-    } else {
-      operands.push_back(arg);
-    }
-  }
-  if (options.help || options.version) return options;
-  if (operands.empty() || operands.size() > 2) throw BadUsage("give a BOOK and, the first time, a URL");
+  options.request = line.request;
+  if (options.request != cli::Request::Run) return options;
+  for (const cli::GivenOption& option : line.options) take(option, options);
+  const std::vector<std::string>& operands = line.operands;
+  if (operands.empty() || operands.size() > 2)
+    throw cli::UsageError("give a BOOK and, the first time, a URL");
   options.book = operands[0];
   if (operands.size() == 2) options.url = operands[1];
   return options;

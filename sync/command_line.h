@@ -2,20 +2,21 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "sync/merge.h"
 
 namespace mirvane::sync {
 
+constexpr const char* kProgram = "mirvane-sync";
+
 // The exit statuses, as the manual page lists them.
-enum Exit { kInStep = 0, kBadUsage = 1, kBookUnusable = 2, kServerUnusable = 3, kAsks = 4 };
+enum Exit { kInStep = 0, kBadUsage = cli::kBadUsage, kBookUnusable = 2, kServerUnusable = 3, kAsks = 4 };
 
 struct SyncOptions {
-  bool help = false;
-  bool version = false;
+  cli::Request request = cli::Request::Run;
   std::string book;
   std::optional<std::string> url;
   std::optional<std::string> user;
@@ -26,12 +27,7 @@ struct SyncOptions {
   bool forceDelete = false;
 };
 
-class BadUsage : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// Throws BadUsage for anything but a well-formed command line.
+// Throws cli::UsageError for anything but a well-formed command line.
 SyncOptions parseSyncOptions(const std::vector<std::string>& args);
 
 extern const char* const kSyncUsage;

@@ -11,16 +11,12 @@ int main(int argc, char** argv) {
   SyncOptions options;
   try {
     options = parseSyncOptions(std::vector<std::string>(argv + 1, argv + argc));
-  } catch (const BadUsage& error) {
-    std::cerr << "mirvane-sync: " << error.what() << "; see --help" << std::endl;
+  } catch (const mirvane::cli::UsageError& error) {
+    mirvane::cli::reportUsageError(kProgram, error, std::cerr);
     return kBadUsage;
   }
-  if (options.help) {
-    std::cout << kSyncUsage;
-    return kInStep;
-  }
-  if (options.version) {
-    std::cout << "mirvane-sync " MIRVANE_VERSION "\n";
+  if (options.request != mirvane::cli::Request::Run) {
+    mirvane::cli::answer(options.request, kProgram, kSyncUsage, std::cout);
     return kInStep;
   }
   return runSync(options, std::cout, std::cerr);

@@ -35,8 +35,8 @@ std::string newUid() { return QUuid::createUuid().toString(QUuid::WithoutBraces)
 SyncState settle(const SyncOptions& o, const std::optional<SyncState>& saved) {
   SyncState state = saved.value_or(SyncState{});
   if (saved && o.url && *o.url != state.url)
-    throw BadUsage(o.book + " is kept in step with " + state.url + ", not " + *o.url);
-  if (!saved && !o.url) throw BadUsage("the first run needs the address book's URL");
+    throw cli::UsageError(o.book + " is kept in step with " + state.url + ", not " + *o.url);
+  if (!saved && !o.url) throw cli::UsageError("the first run needs the address book's URL");
   if (o.url) state.url = *o.url;
   if (o.user) state.user = *o.user;
   if (o.passwordCommand) state.passwordCommand = *o.passwordCommand;
@@ -189,8 +189,8 @@ class Session {
 int runSync(const SyncOptions& options, std::ostream& out, std::ostream& err) {
   try {
     return Session(options, out, err).run();
-  } catch (const BadUsage& e) {
-    err << kPrefix << e.what() << "; see --help\n";
+  } catch (const cli::UsageError& e) {
+    cli::reportUsageError(kProgram, e, err);
     return kBadUsage;
   } catch (const BookUnusable& e) {
     err << kPrefix << e.what() << "\n";

@@ -34,8 +34,8 @@ TEST(Options, Switches) {
   EXPECT_TRUE(options.firstHundred);
   EXPECT_EQ(options.vcardVersion, VCardVersion::V3);
   EXPECT_EQ(options.encoding, std::nullopt);
-  EXPECT_EQ(parseOptions({"--help", "a.bin"}).action, Action::Help);
-  EXPECT_EQ(parseOptions({"x", "--version"}).action, Action::Version);
+  EXPECT_EQ(parseOptions({"--help", "a.bin"}).request, cli::Request::Help);
+  EXPECT_EQ(parseOptions({"x", "--version"}).request, cli::Request::Version);
 }
 
 TEST(Options, VCardVersionsAndEncodings) {
@@ -65,7 +65,7 @@ TEST(Options, BadUsage) {
       {{"a.txt", "b.vcf"}, "a.txt: the name ends in none of .bin, .vcf and .csv; give --from"},
       {{"a.bin", "vcf"}, "vcf: the name ends in none of .bin, .vcf and .csv; give --to"},
       {{"-", "b.vcf"}, "'-' needs --from bin, vcf or csv"},
-      {{"a.bin", "--to"}, "--to needs a format"},
+      {{"a.bin", "--to"}, "--to needs a value"},
       {{"--to", "pdf", "a.bin", "b"}, "--to pdf: the formats are bin, vcf and csv"},
       {{"--vcard3", "a.bin", "b.csv"}, "--vcard3 is for vCard output only"},
       {{"--vcard21", "a.bin", "b.bin"}, "--vcard21 is for vCard output only"},
@@ -74,14 +74,14 @@ TEST(Options, BadUsage) {
        "--vcard4 and --vcard21: give one vCard version"},
       {{"--encoding", "latin1", "a.csv", "b.bin"},
        "--encoding latin1: the encodings are utf-8, windows-1251 and utf-16"},
-      {{"a.csv", "b.bin", "--encoding"}, "--encoding needs an encoding"},
+      {{"a.csv", "b.bin", "--encoding"}, "--encoding needs a value"},
       {{"--encoding=utf-8", "a.bin", "b.vcf"}, "--encoding is for vCard and CSV input only"},
   };
   for (const auto& [args, message] : cases) {
     try {
       parseOptions(args);
       ADD_FAILURE() << message;
-    } catch (const UsageError& error) {
+    } catch (const cli::UsageError& error) {
       EXPECT_EQ(error.what(), message);
     }
   }
