@@ -4,17 +4,74 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "exchange/mapping.h"
+#include "exchange/vcard_lines.h"
 #include "sync/card_fields.h"
 #include "sync/card_patch.h"
 
 namespace {
 
 using namespace mirvane;
+using mirvane::sync::CardReading;
 
 // A value each field's readers take as it stands.
 const FieldTexts kNewValues = {"Ann Lee", "+7 912", "12 34", "a@b.c", "5 6", "78"};
+
+std::vector<LogicalLine> logicalLines(std::string_view card) {
+  std::vector<LogicalLine> lines;
+  LogicalLines reader(card);
+  for (LogicalLine line; reader.next(line);) lines.push_back(line);
+  return lines;
+}
+
+std::string groupOf(const LogicalLine& line) {
+  try {
+    return parseContentLine(line).group;
+  } catch (const FormatError&) {
+    return {};
+  }
+}
+
+bool isLabelOf(const LogicalLine& line, const std::string& group) {
+  try {
+    ContentLine content = parseContentLine(line);
+    return !group.empty() && content.group == group && content.name == kAppleLabelProperty;
+  } catch (const FormatError&) {
+    return false;
+  }
+}
+
+// The lines the patch of `field` may rewrite or remove: the one the field
+// was read from, the name's parts, an emptied line's Apple label.
+bool isOfField(const LogicalLine& line, const CardReading& old, Field field,
+               const std::string& emptiedGroup) {
+  return line.line == old.from[field] ||
+         (field == Field::Name && line.line == old.namePartsFrom) ||
+         isLabelOf(line, emptiedGroup);
+}
+
+// Every other line is in the patched card, unfolded text for unfolded
+// text, in the same order.
+bool keepsOtherLines(std::string_view card, std::string_view patched, const CardReading& old,
+                     Field field, bool emptied) {
+  const std::vector<LogicalLine> before = logicalLines(card);
+  std::string emptiedGroup;
+  for (const LogicalLine& line : before)
+    if (emptied && line.line == old.from[field]) emptiedGroup = groupOf(line);
+  const std::vector<LogicalLine> after = logicalLines(patched);
+  auto next = after.begin();
+  for (const LogicalLine& line : before) {
+    if (isOfField(line, old, field, emptiedGroup)) continue;
+    while (next != after.end() && next->text != line.text) ++next;
+    if (next == after.end()) return false;
+    ++next;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -32,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool emptied = size % 2 && field != Field::Name;
   FieldTexts values = old->fields;
   values[field] = emptied ? "" : kNewValues[field];
-  std::optional<FieldTexts> back = cardFields(patchCard(card, values, {field}));
+  const std::string patched = patchCard(card, values, {field});
+  std::optional<FieldTexts> back = cardFields(patched);
   if (!back) std::abort();
   // An emptied field may be taken by another line that offers it, an
   // emptied number's place by a number of no type of its own.
@@ -40,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((*back)[f] != values[f] &&
         !(emptied && (f == field || f == Field::Mobile || f == Field::Tel)))
       std::abort();
+  if (!utf16 && !keepsOtherLines(card, patched, *old, field, emptied)) std::abort();
   return 0;
 }

@@ -35,7 +35,10 @@ std::vector<CardLine> cardLines(std::string_view text) {
   std::vector<CardLine> lines;
   LogicalLines logical(text);
   for (LogicalLine next; logical.next(next);) {
-    CardLine line{.begin = next.begin, .end = next.end, .number = next.line};
+    CardLine line;
+    line.begin = next.begin;
+    line.end = next.end;
+    line.number = next.line;
     try {
       line.content = parseContentLine(next);
       line.head = next.text.substr(0, next.text.size() - line.content->value.size() - 1);
@@ -230,7 +233,9 @@ std::string patchCard(std::string_view card, const FieldTexts& values,
   std::string_view mark = storage.empty() ? card.substr(0, card.size() - text.size()) : "";
   Patch patch(text, readCard(card));
   for (Field field : fields) patch.set(field, values[field]);
-  return std::string(mark) + patch.result();
+  std::string out = std::string(mark) + patch.result();
+  endLastLine(out);  // a card of nothing but a mark
+  return out;
 }
 
 std::string newCard(const FieldTexts& values, std::string_view uid) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <map>
 
 #include "sync/card_fields.h"
@@ -129,6 +131,19 @@ const Patch kPatches[] = {
 
 class CardPatch : public ::testing::TestWithParam<Patch> {};
 
+// With MIRVANE_PATCHED_CARDS naming a folder, each patched card and the
+// values it must show go there, for patched_cards_test.py to read with a
+// reader we did not write.
+void keepForOtherReaders(const std::string& card, const FieldTexts& values) {
+  const char* folder = std::getenv("MIRVANE_PATCHED_CARDS");
+  if (!folder) return;
+  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const std::string name = std::string(folder) + "/" + test.substr(test.rfind('/') + 1);
+  std::ofstream(name + ".vcf", std::ios::binary) << card;
+  std::ofstream fields(name + ".fields", std::ios::binary);
+  for (Field f : kFields) fields << values[f] << "\n";
+}
+
 // The card reads back as the values given, with every other line byte
 // for byte as it was and every line ending in CR LF.
 TEST_P(CardPatch, WritesTheFieldInTheCardsOwnWords) {
@@ -143,6 +158,7 @@ TEST_P(CardPatch, WritesTheFieldInTheCardsOwnWords) {
   std::string patched = patchCard(card, values, {p.field});
   EXPECT_EQ(patched, withCrLf(expected));
   EXPECT_EQ(cardFields(patched), values);
+  keepForOtherReaders(patched, values);
   for (std::size_t lf = patched.find('\n'); lf != std::string::npos; lf = patched.find('\n', lf + 1))
     ASSERT_EQ(patched[lf - 1], '\r');
 }

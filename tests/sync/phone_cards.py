@@ -122,13 +122,15 @@ def apple_label(text):
     return re.sub(r"[ \t]", "", (match.group(1) if match else text).lower())
 
 
-def field_of(name, types, label, value):
-    """Which of the six fields a property holds, or None."""
+def field_of(name, types, label, value, service=""):
+    """Which of the six fields a property holds, or None; `service` is an
+    IMPP line's X-SERVICE-TYPE."""
     if name in ("FN", "N"):
         return NAME
     if name == "EMAIL":
         return EMAIL
-    if name in ("X-ICQ", "X-QQ") or (name == "IMPP" and value.lower().startswith("icq:")):
+    if name in ("X-ICQ", "X-QQ") or \
+            (name == "IMPP" and (value.lower().startswith("icq:") or service.lower() == "icq")):
         return MESSENGER
     if name != "TEL":
         return None
@@ -142,6 +144,8 @@ def field_of(name, types, label, value):
 
 
 def field_value(field, value):
+    if field == MESSENGER:
+        return re.sub(r"^[a-z][a-z0-9+.-]*:", "", value, flags=re.IGNORECASE)
     for scheme in {MESSENGER: ("icq:",), MOBILE: ("tel:",), HOME: ("tel:",),
                    FAX: ("tel:",)}.get(field, ()):
         if value.lower().startswith(scheme):
@@ -199,12 +203,16 @@ def edited(text, field, value):
 # Cards as vobject reads them.
 
 def vobject_lines(text):
-    return list(vobject.readOne(text, transform=False).lines())
+    # 2.1's quoted-printable values run on after a soft line break.
+    version21 = re.search(r"^VERSION:2\.1\r?$", text, re.MULTILINE | re.IGNORECASE)
+    return list(vobject.readOne(text, transform=False, allowQP=bool(version21)).lines())
 
 
 def types_of(line):
-    return {t.lower() for key, values in line.params.items() if key.upper() == "TYPE"
-            for value in values for t in value.split(",")}
+    """TYPE's values, and 2.1's bare types such as TEL;CELL."""
+    typed = {t.lower() for key, values in line.params.items() if key.upper() == "TYPE"
+             for value in values for t in value.split(",")}
+    return typed | {t.lower() for t in line.singletonparams}
 
 
 def classified(text):
@@ -219,7 +227,8 @@ def classified(text):
         if line.name == "X-ABLABEL":
             continue
         group = (line.group or "").upper()
-        field = field_of(line.name, types_of(line), labels.get(group), str(line.value))
+        service = "".join(line.params.get("X-SERVICE-TYPE", []))
+        field = field_of(line.name, types_of(line), labels.get(group), str(line.value), service)
         if group:
             owner[group] = field
         out.append((field, line))
@@ -230,11 +239,19 @@ def classified(text):
 
 
 def card_fields(text):
-    """The six fields of a card; the first line of each field counts."""
+    """The six fields of a card; the first line of each field counts, and
+    a number of no field takes the first empty of mobile and home."""
     fields = [""] * 6
+    others = []
     for field, line in classified(text):
-        if field is not None and line.name not in ("N", "X-ABLABEL") and not fields[field]:
+        if field is None and line.name == "TEL":
+            others.append(str(line.value))
+        elif field is not None and line.name not in ("N", "X-ABLABEL") and not fields[field]:
             fields[field] = field_value(field, str(line.value))
+    for number in others:
+        free = [f for f in (MOBILE, HOME) if not fields[f]]
+        if free:
+            fields[free[0]] = field_value(free[0], number)
     return tuple(fields)
 
 
