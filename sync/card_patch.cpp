@@ -102,7 +102,10 @@ class Patch {
     const CardLine* last = insertionPoint();
     for (const CardLine& line : lines_) {
       appendWithCrLf(text_.substr(at, line.begin - at), out);
-      if (&line == last) out += added_;
+      if (&line == last && !added_.empty()) {
+        endLastLine(out);  // an END joined to the BEGIN of the next card
+        out += added_;
+      }
       if (line.replacement)
         out += *line.replacement;
       else

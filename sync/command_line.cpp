@@ -17,7 +17,8 @@ const char* const kSyncUsage =
     "  --version                 show the version and exit\n"
     "\n"
     "Exit status: 0 in step, 1 bad usage, 2 the book cannot be used,\n"
-    "3 the server cannot be used, 4 stopped to ask (conflicts, deletion guard).\n";
+    "3 the server cannot be used, 4 stopped to ask (conflicts, deletion guard).\n"
+    "See mirvane-sync(1).\n";
 
 namespace {
 
