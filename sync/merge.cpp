@@ -111,7 +111,10 @@ class Planner {
     if (m.toTheirs.empty()) return out_.entries.push_back(after);
     if (p.card->card.empty()) return out_.cardsWanted.push_back(p.card->href);
     std::string card = patchCard(p.card->card, m.theirs, m.toTheirs);
-    after.server = cardFields(card).value_or(m.theirs);
+    // What was meant, not what the card reads as: an emptied field that
+    // another line of the card still offers (a second e-mail) then reads as
+    // the server's change next time, and comes to the book.
+    after.server = m.theirs;
     after.etag.clear();
     // Should the write fail, the fields the book took from this card are
     // in step already: the next round must not take them for book edits.

@@ -74,9 +74,11 @@ void keepBefore(const Write& w, SyncState& state) {
 
 // The ETag of the card as this write left it. Where the reply gave none
 // (a server that altered the card it was sent may not), the card is read
-// back at once: its ETag is ours only while it holds the fields we sent,
+// back at once: its ETag is ours only while it holds the fields we meant,
 // else another client changed it meanwhile and it is read again next time.
+// A card that cannot hold what was meant is read again next time too.
 std::string writtenEtag(carddav::AddressBook& book, const Write& w, const std::string& replied) {
+  if (cardFields(w.card) != w.after->server) return {};
   if (strong(replied)) return replied;
   std::string etag;
   book.fetch({w.href}, [&](carddav::FetchedCard card) {

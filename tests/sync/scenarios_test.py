@@ -430,6 +430,27 @@ def large_cards_come_in_batches(t, w):
     t.assertIn(photo[-100:], text.replace("\r\n ", ""))
 
 
+def an_emptied_field_shows_the_cards_other_line(t, w):
+    """The card holds two e-mails, the book one: emptying it in the book
+    removes that line only, and the other comes to the book, on every
+    server alike, rather than being deleted or left out of sight."""
+    w.cards.put("two", card("Анна", "+7 912 1", email="anna@home.org", uid="two",
+                            extra="EMAIL;TYPE=WORK:anna@work.org\n"))
+    t.assertEqual(w.sync().returncode, 0)
+    edit_book(w, 0, ("Анна", "+7 912 1"))
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("~ server  Анна (e-mail)", r.stdout)
+    (text,) = w.cards.texts()
+    t.assertNotIn("anna@home.org", text)
+    t.assertIn("anna@work.org", text)
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("~ book    Анна (e-mail)", r.stdout)
+    t.assertEqual(w.read_book()[0][3], "anna@work.org")
+    t.assertEqual(w.sync().stdout.count("~ "), 0)
+
+
 SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
              second_run_changes_nothing, edit_on_each_side, a_phones_edit_during_the_run_is_kept,
              a_phones_edit_right_after_the_runs_write_is_kept,
@@ -441,7 +462,8 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sy
              a_server_without_sync_reports_is_listed_in_full,
              later_runs_need_no_url_and_refuse_another,
              the_windows_save_during_the_run_is_kept, two_runs_at_once_double_nothing,
-             a_held_deletion_is_asked_for_until_settled, a_cut_state_doubles_nothing]
+             a_held_deletion_is_asked_for_until_settled, a_cut_state_doubles_nothing,
+             an_emptied_field_shows_the_cards_other_line]
 
 
 class Scenarios(servers.WithServer):
