@@ -1,6 +1,7 @@
 #include "carddav/address_book.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "carddav/multistatus.h"
 #include "carddav/server_error.h"
@@ -59,17 +60,6 @@ QUrl resolved(const QUrl& base, const std::string& href) {
 std::string pathOf(const QUrl& url) { return url.path(QUrl::FullyEncoded).toStdString(); }
 
 std::string withSlash(std::string path) { return path.ends_with('/') ? path : path + "/"; }
-
-// XML readers turn a reply's CR LF into LF; a vCard's lines end in CR LF.
-std::string withCrLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
-    out.push_back(text[i]);
-  }
-  return out;
-}
 
 // Depth 0 on `url`: the address book itself, else where to look next.
 struct Hints {
@@ -223,7 +213,7 @@ void AddressBook::fetchBatch(std::vector<std::string>::const_iterator first,
   reply.body = {};
   for (DavResponse& r : m.responses)
     if (r.status != 404 && !r.addressData.empty())
-      take({pathOf(at(r.href)), r.etag, withCrLf(r.addressData)});
+      take({pathOf(at(r.href)), r.etag, std::move(r.addressData)});
 }
 
 PutResult AddressBook::put(const std::string& href, const std::string& card,

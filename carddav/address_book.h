@@ -26,7 +26,7 @@ struct Listing {
 struct FetchedCard {
   std::string href;
   std::string etag;
-  std::string card;
+  std::string card;  // its line ends as the XML reader left them: LF, or CR LF for &#13;
 };
 
 enum class WriteStatus { Done, Changed };  // Changed: the ETag no longer matched (412)

@@ -128,9 +128,11 @@ void TForm1::Button4Click() {
 }
 
 // Only while the window holds nothing of its own that the file lacks, and
-// never inside a command, which may be waiting for a box.
+// never inside a command, which may be waiting for a box. Twice a second,
+// an unchanged file costs a look at its stamp and nothing more.
 void TForm1::takeUpSavedBook() {
-  if (bookPath_.empty() || QApplication::activeModalWidget() || holdsUnsavedChange()) return;
+  if (bookPath_.empty() || QApplication::activeModalWidget()) return;
+  if (!knownFiles_.changedSince(bookPath_) || holdsUnsavedChange()) return;
   if (std::optional<ReadBook> read = savedElsewhere(bookPath_)) {
     rememberBook(bookPath_, read->stamp, read->book);
     showBook(read->book);
