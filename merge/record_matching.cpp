@@ -14,13 +14,6 @@ bool sameName(const FieldTexts& record, const FieldTexts& base) {
   return record[Field::Name] == base[Field::Name];
 }
 
-bool renamed(const FieldTexts& record, const FieldTexts& base) {
-  for (Field field : kIdentifying) {
-    if (!record[field].empty() && record[field] == base[field]) return true;
-  }
-  return false;
-}
-
 using Test = bool (*)(const FieldTexts&, const FieldTexts&);
 
 struct Matching {
@@ -46,7 +39,7 @@ struct Matching {
       std::optional<std::size_t> only;
       int fits = 0;
       for (std::size_t b = 0; b < bases.size(); ++b)
-        if (open(b) && renamed(records[r], *bases[b])) ++fits, only = b;
+        if (open(b) && sharesNumberOrMail(records[r], *bases[b])) ++fits, only = b;
       if (fits == 1) link(r, *only);
     }
   }
@@ -58,6 +51,13 @@ struct Matching {
 };
 
 }  // namespace
+
+bool sharesNumberOrMail(const FieldTexts& a, const FieldTexts& b) {
+  for (Field field : kIdentifying) {
+    if (!a[field].empty() && a[field] == b[field]) return true;
+  }
+  return false;
+}
 
 std::vector<std::optional<std::size_t>> matchRecords(const std::vector<FieldTexts>& records,
                                                      const std::vector<const FieldTexts*>& bases) {

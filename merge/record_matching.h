@@ -16,4 +16,8 @@ namespace mirvane {
 std::vector<std::optional<std::size_t>> matchRecords(const std::vector<FieldTexts>& records,
                                                      const std::vector<const FieldTexts*>& bases);
 
+// Whether the two have a mobile, home number or e-mail in common: what
+// tells a contact apart from another of its name, or renamed.
+bool sharesNumberOrMail(const FieldTexts& a, const FieldTexts& b);
+
 }  // namespace mirvane

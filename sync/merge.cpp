@@ -10,16 +10,10 @@
 #include "merge/record_matching.h"
 #include "sync/card_fields.h"
 #include "sync/card_patch.h"
+#include "sync/pairing.h"
 
 namespace mirvane::sync {
 namespace {
-
-// One contact as this run found it: its state, its book record, its card.
-struct Pair {
-  const Entry* entry = nullptr;
-  std::optional<std::size_t> record;
-  const ServerCard* card = nullptr;
-};
 
 std::string fieldList(const std::vector<Field>& fields) {
   std::string text;
@@ -51,44 +45,21 @@ class Planner {
 
  private:
   void pairUp() {
-    std::map<std::string, const ServerCard*> cardAt;
-    for (const ServerCard& card : in_.server) cardAt[card.href] = &card;
-    std::vector<const FieldTexts*> bases;
-    for (const Entry& entry : in_.entries) bases.push_back(entry.inBook ? &entry.book : nullptr);
-    std::vector<std::optional<std::size_t>> recordOf = matchRecords(in_.book, bases);
-    std::vector<bool> recordTaken(in_.book.size());
-    std::set<std::string> linked;
-    for (std::size_t e = 0; e < in_.entries.size(); ++e) {
-      const Entry& entry = in_.entries[e];
-      if (!entry.inBook) continue;
-      auto card = cardAt.find(entry.href);
-      pairs_.push_back({&entry, recordOf[e], card == cardAt.end() ? nullptr : card->second});
-      if (recordOf[e]) recordTaken[*recordOf[e]] = true;
-      linked.insert(entry.href);
+    Pairing found = sync::pairUp(in_);
+    pairs_ = std::move(found.pairs);
+    out_.warnings = std::move(found.warnings);
+    for (const ServerCard* card : found.unpaired) {
+      if (card->fields)
+        newCards_.push_back(card);
+      else if (card->missing)
+        notReturned(*card, "it is asked for again next run");
+      else
+        unreadable(*card, "it is not taken into the book");
     }
-    std::vector<const ServerCard*> unlinked;
-    for (const ServerCard& card : in_.server)
-      if (!linked.count(card.href)) unlinked.push_back(&card);
-    for (std::size_t r = 0; r < in_.book.size(); ++r)
-      if (!recordTaken[r])
-        pairs_.push_back({nullptr, r, takeByName(unlinked, in_.book[r][Field::Name])});
-    for (const ServerCard* card : unlinked) {
-      if (card && card->fields) newCards_.push_back(card);
-      if (card && !card->fields) unreadable(*card, "it is not taken into the book");
-    }
-  }
-
-  // Without state a contact on both sides is known by its name.
-  static const ServerCard* takeByName(std::vector<const ServerCard*>& cards,
-                                      const std::string& name) {
-    for (const ServerCard*& card : cards) {
-      if (card && card->fields && (*card->fields)[Field::Name] == name)
-        return std::exchange(card, nullptr);
-    }
-    return nullptr;
   }
 
   void plan(const Pair& p) {
+    if (p.card && p.card->missing) return leaveMissing(p);
     if (p.card && !p.card->fields) return leaveUnreadable(p);
     if (p.record && p.card) return both(p);
     if (p.record && p.entry) return goneFromServer(p);
@@ -139,6 +110,21 @@ class Planner {
     out_.entries.push_back(entry);
   }
 
+  // A card listed but not sent is no deletion: the next run asks for it
+  // again, from the same sync token.
+  void leaveMissing(const Pair& p) {
+    notReturned(*p.card,
+                "the book's contact is left as it is, and the card is asked for again "
+                "next run");
+    if (p.entry) keep(p);
+  }
+
+  void notReturned(const ServerCard& card, const std::string& outcome) {
+    out_.notReturned.push_back(card.href);
+    out_.warnings.push_back("the server listed the card " + card.href + " but did not send it; " +
+                            outcome);
+  }
+
   void unreadable(const ServerCard& card, const std::string& outcome) {
     out_.warnings.push_back("the card " + card.href + " cannot be read as a contact; " + outcome);
   }
@@ -146,7 +132,7 @@ class Planner {
   Entry entryFor(const Pair& p, const FieldTexts& book) const {
     return {.href = p.card->href,
             .etag = p.card->etag,
-            .uid = p.entry ? p.entry->uid : p.card->uid,
+            .uid = p.entry && p.card->uid.empty() ? p.entry->uid : p.card->uid,
             .book = book,
             .server = *p.card->fields};
   }
@@ -225,8 +211,7 @@ class Planner {
   }
 
   void settleDeletions() {
-    bool guard = tooMany(bookDeletes_.size(), in_.book.size()) ||
-                 tooMany(serverDeletes_.size(), in_.server.size());
+    bool guard = tooMany(bookDeletes_.size(), inStep()) || tooMany(serverDeletes_.size(), inStep());
     if (guard && !in_.forceDelete) return holdDeletions();
     for (const Pair& p : bookDeletes_) {
       book_[*p.record].reset();
@@ -241,13 +226,23 @@ class Planner {
     for (Write& w : refills_) write(std::move(w));
   }
 
+  // The guard measures against the contacts both sides held at the last
+  // run, however many cards the server keeps beyond the book's 100.
+  std::size_t inStep() const {
+    return std::count_if(in_.entries.begin(), in_.entries.end(),
+                         [](const Entry& e) { return e.inBook; });
+  }
+
   // Nothing is deleted, and nothing deleted comes back: the state keeps
   // each such contact as it was, so the next run asks again.
   void holdDeletions() {
     out_.heldDeletions = HeldDeletions{.book = bookDeletes_.size(),
-                                       .bookTotal = in_.book.size(),
+                                       .bookTotal = inStep(),
                                        .server = serverDeletes_.size(),
-                                       .serverTotal = in_.server.size()};
+                                       .serverTotal = inStep()};
+    // The contacts gone from the book keep their slots until the deletion
+    // is settled: a book saved empty is not filled with other cards.
+    reserved_ = serverDeletes_.size();
     for (const auto* list : {&bookDeletes_, &serverDeletes_, &comingBack_})
       for (const Pair& p : *list) keep(p);
     for (const Write& w : refills_) out_.entries.push_back(*w.before);
@@ -282,7 +277,7 @@ class Planner {
   bool addToBook(const Entry& entry, const ServerCard& card) {
     std::size_t kept = std::count_if(book_.begin(), book_.end(), [](auto& r) { return r; });
     if (trimmed(entry.book[Field::Name]).empty()) return false;
-    if (kept + added_.size() >= kSlotCount) {
+    if (kept + added_.size() + reserved_ >= kSlotCount) {
       ++out_.serverOnly;
       return false;
     }
@@ -324,6 +319,7 @@ class Planner {
   std::vector<const ServerCard*> newCards_;
   std::vector<Pair> bookDeletes_, serverDeletes_, comingBack_;
   std::vector<Write> refills_;
+  std::size_t reserved_ = 0;
 };
 
 }  // namespace

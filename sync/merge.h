@@ -22,6 +22,7 @@ struct ServerCard {
   std::string card;                // empty where it was not fetched in whole
   std::optional<FieldTexts> fields;  // nothing for a card that cannot be read
   std::vector<std::string> notes;  // what reading it said, for a card read in this run
+  bool missing = false;            // listed, but the server did not send it
 };
 
 struct MergeInput {
@@ -79,8 +80,11 @@ struct MergeResult {
   std::optional<HeldDeletions> heldDeletions;
   std::vector<std::string> cardsWanted;  // cards to patch that were not fetched: fetch, merge again
   int serverOnly = 0;                  // cards that found no room in the book
+  std::vector<std::string> notReturned;  // cards listed but not sent: listed again next run
 
   bool asks() const { return !conflicts.empty() || heldDeletions; }
+  // What was held back or not sent must be listed again by the next run.
+  bool listAgain() const { return asks() || !notReturned.empty(); }
 };
 
 // `newUid` gives each new card its UID.

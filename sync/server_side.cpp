@@ -10,9 +10,16 @@ namespace mirvane::sync {
 namespace {
 
 ServerCard readCard(carddav::FetchedCard& fetched) {
-  ServerCard read{fetched.href, fetched.etag, cardUid(fetched.card), std::move(fetched.card), {}, {}};
+  ServerCard read{
+      fetched.href, fetched.etag, cardUid(fetched.card), std::move(fetched.card), {}, {}};
   read.fields = cardFields(read.card, &read.notes);
   return read;
+}
+
+// A card the server listed and then did not send, gone meanwhile or not:
+// the merge leaves its contact as it is.
+ServerCard notSent(const std::string& href, const std::string& etag) {
+  return {.href = href, .etag = etag, .missing = true};
 }
 
 // A weak ETag does not tell two versions of a card apart byte for byte.
@@ -42,10 +49,14 @@ std::vector<ServerCard> serverCards(carddav::AddressBook& book, const SyncState&
       wanted.push_back(href);
     }
   }
+  std::set<std::string> sent;
   book.fetch(wanted, [&](carddav::FetchedCard fetched) {
+    sent.insert(fetched.href);
     cards.push_back(readCard(fetched));
     cards.back().card.clear();
   });
+  for (const std::string& href : wanted)
+    if (!sent.count(href)) cards.push_back(notSent(href, etagOf[href]));
   token = listing.token;
   return cards;
 }
@@ -58,9 +69,12 @@ void fetchWhole(carddav::AddressBook& book, const std::vector<std::string>& href
     fetched.insert_or_assign(href, readCard(card));
   });
   std::set<std::string> asked(hrefs.begin(), hrefs.end());
-  std::erase_if(cards, [&](const ServerCard& c) { return asked.count(c.href) && !fetched.count(c.href); });
-  for (ServerCard& card : cards)
-    if (auto f = fetched.find(card.href); f != fetched.end()) card = std::move(f->second);
+  for (ServerCard& card : cards) {
+    if (auto f = fetched.find(card.href); f != fetched.end())
+      card = std::move(f->second);
+    else if (asked.count(card.href))
+      card = notSent(card.href, card.etag);
+  }
 }
 
 namespace {
@@ -109,8 +123,7 @@ bool applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncSta
       changedMeanwhile = changedMeanwhile || !w.done;
     }
   } catch (...) {
-    for (; done < writes.size(); ++done)
-      keepBefore(writes[done], state);
+    for (; done < writes.size(); ++done) keepBefore(writes[done], state);
     throw;
   }
   return changedMeanwhile;

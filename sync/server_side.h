@@ -12,12 +12,13 @@ namespace mirvane::sync {
 
 // Every card, from the state's where its ETag is unchanged since; `token`
 // gets the server's new sync token. The cards' texts are not kept: only
-// their fields. Throws ServerError.
+// their fields. A card listed but not sent is marked missing. Throws
+// ServerError.
 std::vector<ServerCard> serverCards(carddav::AddressBook& book, const SyncState& state,
                                     std::string& token);
 
 // Fetches the cards at `hrefs` whole, in place of those in `cards`; a card
-// gone from the server meanwhile leaves `cards`. Throws ServerError.
+// the server does not send is marked missing. Throws ServerError.
 void fetchWhole(carddav::AddressBook& book, const std::vector<std::string>& hrefs,
                 std::vector<ServerCard>& cards);
 

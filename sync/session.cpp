@@ -98,7 +98,7 @@ class Session {
                   options_.prefer, options_.forceDelete};
     MergeResult result = mergeWhole(dav, in);
     warn(result);
-    int status = result.asks() ? kAsks : kInStep;
+    int status = result.asks() ? kAsks : result.listAgain() ? kServerUnusable : kInStep;
     if (options_.dryRun) {
       printChanges(result, true, tally_, out_);
       printSummary(result, tally_, true, out_);
@@ -106,13 +106,12 @@ class Session {
     }
     next.entries = result.entries;
     std::string listed = next.token;
-    // What was held back is listed again by the next run.
-    if (result.asks()) next.token = state.token;
+    if (result.listAgain()) next.token = state.token;
     else if (!result.writes.empty()) next.token.clear();
     bool changedMeanwhile = false;
     try {
       changedMeanwhile = applyWrites(dav, result.writes, next);
-      if (!result.asks() && !changedMeanwhile && !result.writes.empty())
+      if (!result.listAgain() && !changedMeanwhile && !result.writes.empty())
         next.token = tokenAfterWrites(dav, listed, result.writes, next);
     } catch (const ServerError&) {
       save(result.book, next);

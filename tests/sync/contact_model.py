@@ -106,10 +106,9 @@ def plan(contacts, prefer=None, force=False, stateless=False):
                 restores.append(c)
         else:
             p.result[c] = None
-    book_total = sum(1 for c in contacts if c.book)
-    server_total = sum(1 for c in contacts if c.server)
-    p.guard = not force and (too_many(len(deletes["book"]), book_total) or
-                             too_many(len(deletes["server"]), server_total))
+    in_step = 0 if stateless else sum(1 for c in contacts if c.base is not None)
+    p.guard = not force and (too_many(len(deletes["book"]), in_step) or
+                             too_many(len(deletes["server"]), in_step))
     if p.guard:
         for c in deletes["book"] + deletes["server"] + restores:
             p.held[c] = []

@@ -189,8 +189,8 @@ TEST(LostState, MatchesByNameCopiesWhatASideLacksAndDeletesNothing) {
 TEST(Names, WhatTheBookCannotHoldOfACardItTakesIsWarnedOf) {
   MergeInput in;
   in.server = {serverCard("long", std::string("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anna\r\n"
-                                               "EMAIL:a-very-long-address@mail.example.org\r\n"
-                                               "END:VCARD\r\n"))};
+                                              "EMAIL:a-very-long-address@mail.example.org\r\n"
+                                              "END:VCARD\r\n"))};
   MergeResult r = run(in);
   ASSERT_EQ(r.warnings.size(), 1u);
   EXPECT_NE(r.warnings[0].find("Anna"), std::string::npos);
@@ -206,6 +206,103 @@ TEST(Names, SharedNamesAreKeptAndWarnedOf) {
   EXPECT_TRUE(r.writes.empty());
   ASSERT_EQ(r.warnings.size(), 1u);
   EXPECT_NE(r.warnings[0].find("2 contacts are named \"Anna\""), std::string::npos);
+}
+
+// The book holds the first 100 of an address book of 105: a book saved
+// empty deletes all the contacts that were in step, not most of the cards.
+TEST(Deletions, TheGuardCountsTheContactsInStepNotTheCards) {
+  MergeInput in;
+  for (int i = 0; i < 105; ++i) {
+    ServerCard card = serverCard("c" + std::to_string(i), contact("Card " + std::to_string(i)));
+    in.entries.push_back(synced(card));
+    in.entries.back().inBook = i < 100;
+    in.server.push_back(card);
+  }
+  MergeResult r = run(in);
+  ASSERT_TRUE(r.heldDeletions);
+  EXPECT_EQ(r.heldDeletions->server, 100u);
+  EXPECT_EQ(r.heldDeletions->serverTotal, 100u);
+  EXPECT_TRUE(r.writes.empty());
+  EXPECT_TRUE(r.book.empty());  // not filled with the cards the book had no room for
+}
+
+// A card the server listed but did not send is not a card the phone deleted.
+TEST(NotSent, ALeavesItsContactAndIsAskedForAgain) {
+  SyncedBook s;
+  s.in.server[0] = {.href = s.in.server[0].href, .etag = "e2", .missing = true};
+  s.in.server.push_back({.href = "/book/new.vcf", .etag = "e1", .missing = true});
+  MergeResult r = run(s.in);
+  EXPECT_EQ(r.book, s.in.book);
+  EXPECT_TRUE(r.writes.empty());
+  EXPECT_FALSE(r.asks());
+  EXPECT_TRUE(r.listAgain());
+  std::sort(r.notReturned.begin(), r.notReturned.end());
+  EXPECT_EQ(r.notReturned, (std::vector<std::string>{"/book/Anna.vcf", "/book/new.vcf"}));
+  ASSERT_EQ(r.warnings.size(), 2u);
+  EXPECT_NE(r.warnings[1].find("/book/Anna.vcf but did not send it"), std::string::npos);
+  Entry kept = s.in.entries[0];
+  kept.etag.clear();
+  EXPECT_EQ(byHref(r.entries)[0], kept);
+}
+
+// A phone that restored a backup deleted every card and made it again at a
+// new href, with its own UID or a new one.
+struct Restore {
+  const char* what;
+  bool sameUid;
+  bool bookEdit;  // the book changed a contact meanwhile
+};
+
+class RestoredPhone : public ::testing::TestWithParam<Restore> {};
+
+TEST_P(RestoredPhone, MovesEveryContactAndDoublesNothing) {
+  const Restore& p = GetParam();
+  SyncedBook s;
+  for (ServerCard& card : s.in.server) {
+    std::string uid = p.sameUid ? card.uid : "restored-" + card.uid;
+    card = serverCard(uid, newCard(*card.fields, uid), "e9");
+    card.href = "/book/1-" + uid + ".vcf";
+  }
+  if (p.bookEdit) s.in.book[0][Field::Tel] = "555";
+  MergeResult r = run(s.in);
+  EXPECT_FALSE(r.heldDeletions);
+  EXPECT_EQ(count(r, Write::Create) + count(r, Write::Remove), 0u);
+  EXPECT_EQ(r.book, s.in.book);
+  ASSERT_EQ(count(r, Write::Update), p.bookEdit ? 1u : 0u);
+  if (p.bookEdit) {
+    EXPECT_EQ(r.writes[0].href, s.in.server[0].href);
+    EXPECT_EQ(r.writes[0].after->uid, s.in.server[0].uid);
+    EXPECT_EQ((*cardFields(r.writes[0].card))[Field::Tel], "555");
+  }
+  for (const Entry& entry : r.entries) EXPECT_TRUE(entry.href.starts_with("/book/1-"));
+}
+
+const Restore kRestores[] = {
+    {"same UIDs", true, false},
+    {"new UIDs", false, false},
+    {"new UIDs and an edit in the book", false, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Merge, RestoredPhone, ::testing::ValuesIn(kRestores), CaseName());
+
+// Without a state, people of one name are told apart by their numbers;
+// where nothing tells them apart they are not paired crosswise.
+TEST(Names, NamesakesArePairedByTheirNumbersOrNotAtAll) {
+  MergeInput in;
+  in.book = {contact("Anna", "1"), contact("Anna", "2", "5")};
+  in.server = {serverCard("a2", contact("Anna", "2")), serverCard("a1", contact("Anna", "1", "7"))};
+  MergeResult r = run(in);
+  EXPECT_TRUE(r.conflicts.empty());
+  EXPECT_EQ(r.book,
+            (std::vector<FieldTexts>{contact("Anna", "1", "7"), contact("Anna", "2", "5")}));
+
+  in.server = {serverCard("a3", contact("Anna", "3")), serverCard("a4", contact("Anna", "4"))};
+  r = run(in);
+  EXPECT_TRUE(r.conflicts.empty());
+  EXPECT_EQ(r.book.size(), 4u);
+  EXPECT_EQ(count(r, Write::Create), 2u);
+  EXPECT_EQ(count(r, Write::Update), 0u);
+  EXPECT_NE(r.warnings[0].find("cannot be told apart"), std::string::npos);
 }
 
 }  // namespace

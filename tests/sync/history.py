@@ -5,6 +5,7 @@ run that should settle, both sides are checked against the model."""
 
 import os
 import random
+import re
 import subprocess
 import urllib.parse
 
@@ -27,7 +28,7 @@ MOST_CONTACTS = 40
 STEPS = {"book_add": 8, "book_change": 10, "book_delete": 4, "book_rename": 4,
          "phone_add": 8, "phone_change": 10, "phone_delete": 4, "conflict": 3, "mass_delete": 2,
          "run": 7, "settle": 5, "cut_run": 4, "window_during_run": 4, "phone_during_run": 4,
-         "two_runs": 3, "cut_state": 4}
+         "two_runs": 3, "cut_state": 4, "phone_restore": 2, "card_not_sent": 3}
 WITHOUT_STATE = {"book_add", "book_change", "book_delete", "phone_add", "phone_change",
                  "phone_delete", "mass_delete", "settle"}
 
@@ -278,6 +279,28 @@ class History:
         self.world.cards.delete(os.path.basename(c.href)[:-len(".vcf")])
         c.server, c.card = None, None
 
+    def phone_restore(self):
+        """The phone restores a backup: every card deleted and made again at
+        a new href, with its UID or, where the phone changed no card since
+        the last run, a new one."""
+        present = [c for c in self.contacts if c.server and c.href]
+        if len(present) < 2 or self.held or self.deleting():
+            return None
+        same_uids = self.rng.random() < 0.5 or any(c.server != c.base for c in present)
+
+        def restore():
+            for c in present:
+                text = self.world.cards.text(c.href)
+                self.world.cards.delete(os.path.basename(c.href)[:-len(".vcf")])
+                self.counter += 1
+                name = "restored-%d-%d" % (self.seed, self.counter)
+                if not same_uids:
+                    text = re.sub(r"(?m)^UID:.*$", "UID:" + name, text, count=1)
+                self.world.cards.put(name, text)
+                c.href, c.card = self.collection + name + ".vcf", text
+        return Edit("phone: restore %d cards at new hrefs, %s UIDs"
+                    % (len(present), "same" if same_uids else "new"), restore)
+
     # Steps of both sides
 
     def conflict(self):
@@ -413,6 +436,24 @@ class History:
             finally:
                 relay.cut_at = None
         return Edit("run %scut at its request %d" % ("".join(o + " " for o in options), at), cut)
+
+    def card_not_sent(self):
+        """A run whose fetches leave one card out, as servers do."""
+        options, _ = self.settle_options()
+        c = self.pick([c for c in self.contacts if c.href])
+        if c is None:
+            return None
+        left_out = b"<D:href>" + c.href.encode() + b"</D:href>"
+
+        def run():
+            relay = self.world.relay
+            relay.rewrite = lambda body: body.replace(left_out, b"")
+            try:
+                self.unchecked_run(options)
+            finally:
+                relay.rewrite = None
+        return Edit("run %sthe server leaving %s out of every fetch"
+                    % ("".join(o + " " for o in options), c.label()), run)
 
     def window_during_run(self):
         edit = self.rng.choice([self.book_add, self.book_change, lambda: self.book_delete(True),

@@ -1,6 +1,7 @@
 """A loopback relay between mirvane-sync and a server that logs each HTTP
-request's method and path and, from the Nth request on, drops the connection and
-every later one, as a network that fails half-way through a run."""
+request's method and path, may rewrite a request's body and, from the Nth
+request on, drops the connection and every later one, as a network that fails
+half-way through a run."""
 
 import socket
 import threading
@@ -27,12 +28,24 @@ def read_request(conn, buffer):
     return head + b"\r\n\r\n" + rest[:length], rest[length:]
 
 
+def rewritten(request, rewrite):
+    """The request with its body rewritten and its length told anew."""
+    head, _, body = request.partition(b"\r\n\r\n")
+    new = rewrite(body)
+    if new == body:
+        return request
+    lines = [line for line in head.split(b"\r\n")
+             if line.partition(b":")[0].strip().lower() != b"content-length"]
+    return b"\r\n".join(lines + [b"Content-Length: %d" % len(new)]) + b"\r\n\r\n" + new
+
+
 class Relay:
     def __init__(self, target_port, cut_at=None):
         self.target_port = target_port
         self.cut_at = cut_at
         self.before = None  # called with each request's method before it is passed on
         self.no_sync_reports = False  # answer sync-collection as a server without it
+        self.rewrite = None  # called with each request's body, returns the body to pass on
         self.methods = []
         self.paths = []
         self.lock = threading.Lock()
@@ -82,6 +95,8 @@ class Relay:
                 if self.no_sync_reports and b"sync-collection" in request:
                     client.sendall(b"HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\n\r\n")
                     continue
+                if self.rewrite:
+                    request = rewritten(request, self.rewrite)
                 upstream.sendall(request)
         except OSError:
             pass

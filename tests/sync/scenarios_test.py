@@ -451,6 +451,68 @@ def an_emptied_field_shows_the_cards_other_line(t, w):
     t.assertEqual(w.sync().stdout.count("~ "), 0)
 
 
+def a_book_saved_empty_beside_a_big_address_book_is_held(t, w):
+    for i in range(110):
+        w.cards.put("c%03d" % i, card("Card %03d" % i, "+7 %03d" % i))
+    t.assertEqual(w.sync().returncode, 0)
+    t.assertEqual(len(w.read_book()), 100)
+    w.write_book([])
+    for _ in range(2):  # held until settled, and never filled with the other cards
+        r = w.sync()
+        t.assertEqual(r.returncode, 4, r.stderr)
+        t.assertIn("delete 0 of 100 contacts in the book and 100 of 100 on the server", r.stderr)
+        t.assertEqual(len(w.cards.texts()), 110)
+        t.assertEqual(w.read_book(), [])
+
+
+def a_card_not_sent_is_asked_for_until_it_comes(t, w):
+    cards = synced_six(w)
+    edit_card(w, cards["Борис"], "+7 900 2", "+7 900 22")
+    href = [h for h, text in w.cards.by_href().items() if "Борис" in text][0].encode()
+    for what, instead in (("left out", b""), ("404", b"<D:href>" + href + b"x</D:href>")):
+        w.relay.rewrite = lambda body: body.replace(b"<D:href>" + href + b"</D:href>", instead) \
+            if b"addressbook-multiget" in body else body
+        r = w.sync()
+        t.assertEqual(r.returncode, 3, what + ": " + r.stderr)
+        t.assertIn(href.decode() + " but did not send it", r.stderr)
+        t.assertIn(("Борис", "+7 900 2", "", "", "", ""), w.read_book())
+    w.relay.rewrite = None
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("~ book    Борис (mobile)", r.stdout)
+    in_step(t, w)
+
+
+def a_restored_phone_doubles_nothing(t, w):
+    """Every card deleted and made again at a new href, half with new UIDs,
+    while the book changed one contact."""
+    cards = synced_six(w)
+    edit_book(w, 0, ("Анна Иванова", "+7 999 0"))
+    for i, text in enumerate(cards.values()):
+        uid = uid_of(text)
+        w.cards.delete(uid)
+        new_uid = uid if i % 2 else "restored-" + uid
+        w.cards.put("restored-" + uid, edited(text, "UID:" + uid, "UID:" + new_uid))
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(r.stdout.count("\n"), 2, r.stdout)  # Анна to the server, then the summary
+    t.assertIn("~ server  Анна Иванова (mobile)", r.stdout)
+    t.assertEqual(len(w.read_book()), 6)
+    in_step(t, w)
+    t.assertEqual(w.sync().stdout.count("~ "), 0)
+
+
+def namesakes_on_both_sides_are_told_apart_by_their_numbers(t, w):
+    w.write_book([("Анна", "+7 900 1"), ("Анна", "+7 900 2")])
+    w.cards.put("a2", card("Анна", "+7 900 2", email="two@example.org"))
+    w.cards.put("a1", card("Анна", "+7 900 1", home="22-33"))
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(sorted(w.read_book()), [("Анна", "+7 900 1", "22-33", "", "", ""),
+                                          ("Анна", "+7 900 2", "", "two@example.org", "", "")])
+    in_step(t, w)
+
+
 SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
              second_run_changes_nothing, edit_on_each_side, a_phones_edit_during_the_run_is_kept,
              a_phones_edit_right_after_the_runs_write_is_kept,
@@ -463,7 +525,10 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sy
              later_runs_need_no_url_and_refuse_another,
              the_windows_save_during_the_run_is_kept, two_runs_at_once_double_nothing,
              a_held_deletion_is_asked_for_until_settled, a_cut_state_doubles_nothing,
-             an_emptied_field_shows_the_cards_other_line]
+             an_emptied_field_shows_the_cards_other_line,
+             a_book_saved_empty_beside_a_big_address_book_is_held,
+             a_card_not_sent_is_asked_for_until_it_comes, a_restored_phone_doubles_nothing,
+             namesakes_on_both_sides_are_told_apart_by_their_numbers]
 
 
 class Scenarios(servers.WithServer):
