@@ -469,11 +469,13 @@ def a_card_not_sent_is_asked_for_until_it_comes(t, w):
     cards = synced_six(w)
     edit_card(w, cards["Борис"], "+7 900 2", "+7 900 22")
     href = [h for h, text in w.cards.by_href().items() if "Борис" in text][0].encode()
-    for what, instead in (("left out", b""), ("404", b"<D:href>" + href + b"x</D:href>")):
-        w.relay.rewrite = lambda body: body.replace(b"<D:href>" + href + b"</D:href>", instead) \
-            if b"addressbook-multiget" in body else body
+    # Asked for under another name, the card answers 404 on Radicale and is
+    # left out of the reply on DAViCal; twice, as the token must not move on.
+    w.relay.rewrite = lambda body: body.replace(href + b"</D:href>", href + b"x</D:href>") \
+        if b"addressbook-multiget" in body else body
+    for _ in range(2):
         r = w.sync()
-        t.assertEqual(r.returncode, 3, what + ": " + r.stderr)
+        t.assertEqual(r.returncode, 3, r.stderr)
         t.assertIn(href.decode() + " but did not send it", r.stderr)
         t.assertIn(("Борис", "+7 900 2", "", "", "", ""), w.read_book())
     w.relay.rewrite = None
