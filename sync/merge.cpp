@@ -89,7 +89,7 @@ class Planner {
     after.etag.clear();
     // Should the write fail, the fields the book took from this card are
     // in step already: the next round must not take them for book edits.
-    Entry before = p.entry ? *p.entry : serverOnly(*p.card);
+    Entry before = p.entry ? asItWas(p) : serverOnly(*p.card);
     for (Field f : m.toOurs) before.book[f] = before.server[f] = m.ours[f];
     write({.kind = Write::Update,
            .href = p.card->href,
@@ -105,7 +105,7 @@ class Planner {
   void leaveUnreadable(const Pair& p) {
     unreadable(*p.card, "the book's contact is left as it is");
     if (!p.entry) return;
-    Entry entry = *p.entry;
+    Entry entry = asItWas(p);
     entry.etag.clear();
     out_.entries.push_back(entry);
   }
@@ -146,9 +146,20 @@ class Planner {
   // An entry kept as it was; its card is read again next time where it
   // changed since, as a sync report will not list it again.
   void keep(const Pair& p) {
-    Entry entry = *p.entry;
+    Entry entry = asItWas(p);
     if (p.card && p.card->etag != entry.etag) entry.etag.clear();
     out_.entries.push_back(entry);
+  }
+
+  // The contact as the last run left it, at its card's href: a card made
+  // again elsewhere has moved, whatever this run holds back.
+  static Entry asItWas(const Pair& p) {
+    Entry entry = *p.entry;
+    if (!p.card || p.card->href == entry.href) return entry;
+    entry.href = p.card->href;
+    entry.etag.clear();
+    if (!p.card->uid.empty()) entry.uid = p.card->uid;
+    return entry;
   }
 
   static Entry serverOnly(const ServerCard& card) {

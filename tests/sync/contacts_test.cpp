@@ -285,6 +285,22 @@ const Restore kRestores[] = {
 
 INSTANTIATE_TEST_SUITE_P(Merge, RestoredPhone, ::testing::ValuesIn(kRestores), CaseName());
 
+// Held back, a moved contact is still known at its new href: the next run
+// neither makes its old card again nor takes the new one for another contact.
+TEST(RestoredPhone, AHeldConflictKeepsTheNewHref) {
+  SyncedBook s;
+  FieldTexts phone = *s.in.server[0].fields;
+  phone[Field::Tel] = "777";
+  s.in.server[0] = serverCard("restored", phone, "e9");
+  s.in.book[0][Field::Tel] = "555";
+  MergeResult r = run(s.in);
+  ASSERT_EQ(r.conflicts.size(), 1u);
+  EXPECT_EQ(r.entries.size(), 6u);
+  EXPECT_EQ(byHref(r.entries)[0].href, "/book/Boris.vcf");
+  EXPECT_EQ(byHref(r.entries).back().href, "/book/restored.vcf");
+  EXPECT_TRUE(byHref(r.entries).back().inBook);
+}
+
 // Without a state, people of one name are told apart by their numbers;
 // where nothing tells them apart they are not paired crosswise.
 TEST(Names, NamesakesArePairedByTheirNumbersOrNotAtAll) {
