@@ -295,7 +295,7 @@ class History:
                 self.counter += 1
                 name = "restored-%d-%d" % (self.seed, self.counter)
                 if not same_uids:
-                    text = re.sub(r"(?m)^UID:.*$", "UID:" + name, text, count=1)
+                    text = re.sub(r"(?m)^UID:[^\r\n]*", "UID:" + name, text, count=1)
                 self.world.cards.put(name, text)
                 c.href, c.card = self.collection + name + ".vcf", text
         return Edit("phone: restore %d cards at new hrefs, %s UIDs"
