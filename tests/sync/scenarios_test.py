@@ -3,6 +3,7 @@
 
 import base64
 import os
+import quopri
 import unittest
 
 import vobject
@@ -451,6 +452,38 @@ def an_emptied_field_shows_the_cards_other_line(t, w):
     t.assertEqual(w.sync().stdout.count("~ "), 0)
 
 
+OLD_PHONE_21 = ("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Petrov;Ivan;;;\r\nFN:Ivan Petrov\r\n"
+                "TEL;CELL:+79161112233\r\nUID:old-phone\r\nEND:VCARD\r\n")
+
+
+def name_on_server(text):
+    """The card's FN as the server keeps it, quoted-printable decoded."""
+    lines = text.replace("\r\n ", "").split("\r\n")
+    head, value = next(line for line in lines if line.upper().startswith("FN")).split(":", 1)
+    return quopri.decodestring(value).decode() if "QUOTED-PRINTABLE" in head.upper() else value
+
+
+def a_21_card_renamed_with_a_comma(t, w):
+    """A server may keep other than it was sent (Radicale cuts a 2.1 value
+    at its comma): the run names it, and both sides end showing the same."""
+    w.cards.put("old-phone", OLD_PHONE_21)
+    t.assertEqual(w.sync().returncode, 0)
+    edit_book(w, 0, ("Petrov, Ivan", "+79161112233"))
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    (text,) = w.cards.texts()
+    kept = name_on_server(text)
+    t.assertIn(kept, ("Petrov, Ivan", "Petrov"))
+    t.assertEqual(w.read_book(), [(kept, "+79161112233", "", "", "", "")])
+    if kept != "Petrov, Ivan":
+        t.assertIn('contact "Petrov, Ivan": the phone now shows name "Petrov", not '
+                   '"Petrov, Ivan" as written', r.stderr)
+        t.assertIn("~ book    Petrov (name)", r.stdout)
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("Changed 0 in the book and 0 on the server.", r.stdout)
+
+
 SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
              second_run_changes_nothing, edit_on_each_side, a_phones_edit_during_the_run_is_kept,
              a_phones_edit_right_after_the_runs_write_is_kept,
@@ -463,7 +496,7 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sy
              later_runs_need_no_url_and_refuse_another,
              the_windows_save_during_the_run_is_kept, two_runs_at_once_double_nothing,
              a_held_deletion_is_asked_for_until_settled, a_cut_state_doubles_nothing,
-             an_emptied_field_shows_the_cards_other_line]
+             an_emptied_field_shows_the_cards_other_line, a_21_card_renamed_with_a_comma]
 
 
 class Scenarios(servers.WithServer):
