@@ -130,13 +130,14 @@ def a_phones_edit_right_after_the_runs_write_is_kept(t, w):
 
     # At the run's next request, once its write has been answered.
     w.relay.before = lambda method: w.relay.methods[-2:-1] == ["PUT"] and phone_edits()
-    r = w.sync()
-    t.assertEqual(r.returncode, 0, r.stderr)
+    first = w.sync()
+    t.assertEqual(first.returncode, 0, first.stderr)
     if w.relay.before:  # the run asked nothing after its write
         phone_edits()
     r = w.sync()
     t.assertEqual(r.returncode, 0, r.stderr)
-    t.assertIn("~ book    Анна Иванова (e-mail)", r.stdout)
+    # The run's read-back of its write may find the edit already.
+    t.assertEqual((first.stdout + r.stdout).count("~ book    Анна Иванова (e-mail)"), 1)
     t.assertIn(("Анна Иванова", "+7 999 0", "", "a@x.org", "", ""), w.read_book())
     in_step(t, w)
 
