@@ -68,29 +68,6 @@ void endLastLine(std::string& out) {
   if (!out.empty() && !out.ends_with('\n')) out += "\r\n";
 }
 
-bool isQuotedPrintable(std::string_view line) {
-  return upperCase(line.substr(0, line.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos;
-}
-
-// The patch's own lines, each quoted-printable one made a single line:
-// DAViCal mangles a value that soft line breaks carry over lines, and a
-// fold right after an "=" reads as a soft break to 2.1 readers.
-std::string unbroken(std::string_view lines) {
-  std::string out;
-  std::size_t start = 0;  // where the line being joined begins in `out`
-  for (std::size_t at = 0, end; at < lines.size(); at = end + 2) {
-    end = std::min(lines.find("\r\n", at), lines.size());
-    out += lines.substr(at, end - at);
-    if (out.ends_with('=') && isQuotedPrintable(std::string_view(out).substr(start))) {
-      out.pop_back();
-      continue;
-    }
-    out += "\r\n";
-    start = out.size();
-  }
-  return out;
-}
-
 bool named(const CardLine& line, std::string_view name) {
   return line.content && line.content->name == name;
 }
@@ -127,17 +104,17 @@ class Patch {
       appendWithCrLf(text_.substr(at, line.begin - at), out);
       if (&line == last && !added_.empty()) {
         endLastLine(out);  // an END joined to the BEGIN of the next card
-        out += unbroken(added_);
+        out += added_;
       }
       if (line.replacement)
-        out += unbroken(*line.replacement);
+        out += *line.replacement;
       else
         appendWithCrLf(text_.substr(line.begin, line.end - line.begin), out);
       at = line.end;
     }
     appendWithCrLf(text_.substr(at), out);
     endLastLine(out);
-    return last ? out : out + unbroken(added_);
+    return last ? out : out + added_;
   }
 
  private:
@@ -164,7 +141,8 @@ class Patch {
     std::string_view raw = text_.substr(line.begin, line.end - line.begin);
     std::string_view first = raw.substr(0, raw.find_first_of("\r\n"));
     raw = raw.substr(0, raw.find_last_not_of("\r\n") + 1);
-    return raw.ends_with('=') && isQuotedPrintable(first);
+    return raw.ends_with('=') &&
+           upperCase(first.substr(0, first.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos;
   }
 
   // Where the card that was read ends: its END, or the BEGIN of the card

@@ -72,9 +72,9 @@ const Patch kPatches[] = {
     {"android21 name", "android21", Field::Name, "Иван Петров-В",
      "N;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=CF=E5=F2=F0=EE=E2;=C8=E2=E0=ED;;;\r\n"
      "FN;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=C8=E2=E0=ED =CF=E5=F2=F0=EE=E2\r\n",
-     "N;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=CF=E5=F2=F0=EE=E2-=C2;=C8"
+     "N;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=CF=E5=F2=F0=EE=E2-=C2;=C8=\r\n"
      "=E2=E0=ED;;;\r\n"
-     "FN;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=C8=E2=E0=ED=20=CF=E5=F2"
+     "FN;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=C8=E2=E0=ED=20=CF=E5=F2=\r\n"
      "=F0=EE=E2-=C2\r\n"},
     {"android21 mobile keeps PREF", "android21", Field::Mobile, "+79169999999",
      "TEL;CELL;PREF:+79161112233\r\n", "TEL;CELL;PREF:+79169999999\r\n"},
@@ -103,9 +103,9 @@ const Patch kPatches[] = {
 
     {"stalecharset name", "stalecharset", Field::Name, "Анна Петрова",
      "FN;CHARSET=windows-1251:Анна Иванова\r\nN;CHARSET=windows-1251:Иванова;Анна;;;\r\n",
-     "FN;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=C0=ED=ED=E0=20=CF=E5=F2"
+     "FN;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=C0=ED=ED=E0=20=CF=E5=F2=\r\n"
      "=F0=EE=E2=E0\r\n"
-     "N;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=CF=E5=F2=F0=EE=E2=E0;=C0"
+     "N;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=CF=E5=F2=F0=EE=E2=E0;=C0=\r\n"
      "=ED=ED=E0;;;\r\n"},
     {"stalecharset mobile", "stalecharset", Field::Mobile, "+7 916",
      "TEL;CELL:+79160000001\r\n", "TEL;CELL:+7 916\r\n"},

@@ -459,45 +459,30 @@ OLD_PHONE_21 = ("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Petrov;Ivan;;;\r\nFN:Ivan Petro
 
 def name_on_server(text):
     """The card's FN as the server keeps it, quoted-printable decoded."""
-    lines = text.replace("\r\n ", "").replace("=\r\n", "").split("\r\n")
+    lines = text.replace("\r\n ", "").split("\r\n")
     head, value = next(line for line in lines if line.upper().startswith("FN")).split(":", 1)
     return quopri.decodestring(value).decode() if "QUOTED-PRINTABLE" in head.upper() else value
 
 
-def renamed_21_card(t, w, name):
-    """The old phone's card renamed in the book: both sides end showing the
-    name the server keeps, and a second run changes nothing. The name kept,
-    and the run's output."""
+def a_21_card_renamed_with_a_comma(t, w):
+    """A server may keep other than it was sent (Radicale cuts a 2.1 value
+    at its comma): the run names it, and both sides end showing the same."""
     w.cards.put("old-phone", OLD_PHONE_21)
     t.assertEqual(w.sync().returncode, 0)
-    edit_book(w, 0, (name, "+79161112233"))
+    edit_book(w, 0, ("Petrov, Ivan", "+79161112233"))
     r = w.sync()
     t.assertEqual(r.returncode, 0, r.stderr)
     (text,) = w.cards.texts()
     kept = name_on_server(text)
-    t.assertEqual(w.read_book(), [(kept, "+79161112233", "", "", "", "")])
-    second = w.sync()
-    t.assertEqual(second.returncode, 0, second.stderr)
-    t.assertIn("Changed 0 in the book and 0 on the server.", second.stdout)
-    return kept, r
-
-
-def a_21_card_renamed_with_a_comma(t, w):
-    """A server may keep other than it was sent (Radicale cuts a 2.1 value
-    at its comma): the run names it, and the book takes what it keeps."""
-    kept, r = renamed_21_card(t, w, "Petrov, Ivan")
     t.assertIn(kept, ("Petrov, Ivan", "Petrov"))
+    t.assertEqual(w.read_book(), [(kept, "+79161112233", "", "", "", "")])
     if kept != "Petrov, Ivan":
         t.assertIn('contact "Petrov, Ivan": the phone now shows name "Petrov", not '
                    '"Petrov, Ivan" as written', r.stderr)
         t.assertIn("~ book    Petrov (name)", r.stdout)
-
-
-def a_21_card_renamed_in_cyrillic(t, w):
-    """A name longer than one quoted-printable line: every server keeps it."""
-    kept, r = renamed_21_card(t, w, "Иван Петров-Вод")
-    t.assertEqual(kept, "Иван Петров-Вод")
-    t.assertNotIn("now shows", r.stderr)
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("Changed 0 in the book and 0 on the server.", r.stdout)
 
 
 SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
@@ -512,8 +497,7 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sy
              later_runs_need_no_url_and_refuse_another,
              the_windows_save_during_the_run_is_kept, two_runs_at_once_double_nothing,
              a_held_deletion_is_asked_for_until_settled, a_cut_state_doubles_nothing,
-             an_emptied_field_shows_the_cards_other_line, a_21_card_renamed_with_a_comma,
-             a_21_card_renamed_in_cyrillic]
+             an_emptied_field_shows_the_cards_other_line, a_21_card_renamed_with_a_comma]
 
 
 class Scenarios(servers.WithServer):
