@@ -39,9 +39,9 @@ void appendEscapedOctet(unsigned char c, std::string& out) {
   out.push_back(kHexDigits[c & 0xF]);
 }
 
-// Servers that keep cards as 3.0 text escape a comma or a backslash, even
-// in a quoted-printable value, and a 2.1 reader then shows the backslash;
-// as hex escapes both are kept as they were sent.
+// A server that renders a 2.1 card anew as 3.0 text (DAViCal, giving a new
+// card its REV) escapes a comma or a backslash, even in a quoted-printable
+// value, and a 2.1 reader then shows the backslash; hex-escaped, both stay.
 bool keptByServers(unsigned char c) { return c != ',' && c != '\\'; }
 
 void appendOctet(unsigned char c, std::string& out) {
