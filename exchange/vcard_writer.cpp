@@ -39,8 +39,13 @@ void appendEscapedOctet(unsigned char c, std::string& out) {
   out.push_back(kHexDigits[c & 0xF]);
 }
 
+// A server that renders a 2.1 card anew as 3.0 text (DAViCal, giving a new
+// card its REV) escapes a comma or a backslash, even in a quoted-printable
+// value, and a 2.1 reader then shows the backslash; hex-escaped, both stay.
+bool keptByServers(unsigned char c) { return c != ',' && c != '\\'; }
+
 void appendOctet(unsigned char c, std::string& out) {
-  if (c > 0x20 && c < 0x7F && c != '=')
+  if (c > 0x20 && c < 0x7F && c != '=' && keptByServers(c))
     out.push_back(static_cast<char>(c));
   else
     appendEscapedOctet(c, out);
@@ -91,7 +96,7 @@ std::string foldLine(std::string_view line) {
 
 bool isPlain21(std::string_view head, std::string_view value) {
   for (unsigned char c : value)
-    if (c < 0x20 || c > 0x7E) return false;
+    if (c < 0x20 || c > 0x7E || !keptByServers(c)) return false;
   bool blankEnd = !value.empty() && (value.front() == ' ' || value.back() == ' ');
   return !blankEnd && head.size() + 1 + value.size() <= kLineOctets;
 }

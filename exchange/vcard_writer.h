@@ -22,8 +22,9 @@ std::string writeVCard(const FieldTexts& texts, VCardVersion version, std::strin
 // The lines the writer gives a field: FN and N for the name.
 std::string fieldLines(Field field, const std::string& text, VCardVersion version);
 
-// Whether a 2.1 value may stand as it is: printable ASCII, no blank at
-// either end for a reader to trim, short enough not to fold.
+// Whether a 2.1 value may stand as it is: printable ASCII without a comma
+// or backslash, no blank at either end for a reader to trim, short enough
+// not to fold.
 bool isPlain21(std::string_view head, std::string_view value);
 
 // `head` (which names the encoding) and the bytes quoted-printable, with

@@ -1,6 +1,7 @@
 #include "sync/server_side.h"
 
 #include <map>
+#include <optional>
 #include <set>
 
 #include "sync/card_fields.h"
@@ -86,32 +87,67 @@ void keepBefore(const Write& w, SyncState& state) {
   state.entries.back().etag.clear();
 }
 
-// The ETag of the card as this write left it. Where the reply gave none
-// (a server that altered the card it was sent may not), the card is read
-// back at once: its ETag is ours only while it holds the fields we meant,
-// else another client changed it meanwhile and it is read again next time.
-// A card that cannot hold what was meant is read again next time too.
-std::string writtenEtag(carddav::AddressBook& book, const Write& w, const std::string& replied) {
-  if (cardFields(w.card) != w.after->server) return {};
-  if (strong(replied)) return replied;
-  std::string etag;
-  book.fetch({w.href}, [&](carddav::FetchedCard card) {
-    if (strong(card.etag) && cardFields(card.card) == w.after->server) etag = card.etag;
-  });
-  return etag;
+carddav::WriteStatus apply(carddav::AddressBook& book, const Write& w) {
+  if (w.kind == Write::Remove) return book.remove(w.href, w.etag);
+  return book.put(w.href, w.card, w.kind == Write::Update ? w.etag : "").status;
 }
 
-carddav::WriteStatus apply(carddav::AddressBook& book, Write& w) {
-  if (w.kind == Write::Remove) return book.remove(w.href, w.etag);
-  carddav::PutResult put = book.put(w.href, w.card, w.kind == Write::Update ? w.etag : "");
-  if (put.status == carddav::WriteStatus::Done && w.after)
-    w.after->etag = writtenEtag(book, w, put.etag);
-  return put.status;
+// A card as the server keeps it after the write.
+struct Stored {
+  std::string etag;
+  std::optional<FieldTexts> fields;
+};
+
+std::vector<std::string> differences(const Write& w, const FieldTexts& sent, const Stored& stored) {
+  const std::string contact = contactLabel(w.line.name, 0);
+  if (!stored.fields)
+    return {contact + ": the server keeps the card " + w.href +
+            " so that it cannot be read as a contact"};
+  std::vector<std::string> lines;
+  for (Field f : kFields)
+    if ((*stored.fields)[f] != sent[f])
+      lines.push_back(contact + ": the phone now shows " + std::string(fieldLabel(f)) + " " +
+                      quotedText((*stored.fields)[f]) + ", not " + quotedText(sent[f]) +
+                      " as written");
+  return lines;
+}
+
+// The cards written, read back in one go. A server may keep other than it
+// was sent (Radicale re-serialises, others rewrite), and its reply to the
+// write may give an ETag or not: only the card itself shows what it
+// holds. Its ETag is the entry's only while it holds the fields meant;
+// a card that cannot hold them, or is gone, is read again next time.
+WritesDone checkWritten(carddav::AddressBook& book, const std::vector<Write>& writes,
+                        SyncState& state) {
+  std::vector<std::string> hrefs;
+  for (const Write& w : writes)
+    if (w.done && w.after) hrefs.push_back(w.href);
+  std::map<std::string, Stored> stored;
+  if (!hrefs.empty())
+    book.fetch(hrefs, [&](carddav::FetchedCard card) {
+      stored[card.href] = {card.etag, cardFields(card.card)};
+    });
+  std::map<std::string, Entry*> entryAt;
+  for (Entry& entry : state.entries) entryAt[entry.href] = &entry;
+  WritesDone done;
+  for (const Write& w : writes) {
+    auto card = stored.find(w.href);
+    if (!w.done || !w.after || card == stored.end()) continue;
+    std::optional<FieldTexts> sent = cardFields(w.card);
+    if (card->second.fields != sent) {
+      std::vector<std::string> lines = differences(w, sent.value_or(FieldTexts{}), card->second);
+      done.keptOtherwise.insert(done.keptOtherwise.end(), lines.begin(), lines.end());
+      done.readAgain = true;
+    } else if (sent == w.after->server && strong(card->second.etag)) {
+      entryAt.at(w.href)->etag = card->second.etag;
+    }
+  }
+  return done;
 }
 
 }  // namespace
 
-bool applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncState& state) {
+WritesDone applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncState& state) {
   bool changedMeanwhile = false;
   std::size_t done = 0;
   try {
@@ -126,7 +162,9 @@ bool applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncSta
     for (; done < writes.size(); ++done) keepBefore(writes[done], state);
     throw;
   }
-  return changedMeanwhile;
+  WritesDone checked = checkWritten(book, writes, state);
+  checked.readAgain = checked.readAgain || changedMeanwhile;
+  return checked;
 }
 
 std::string tokenAfterWrites(carddav::AddressBook& book, const std::string& token,

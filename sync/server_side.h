@@ -2,6 +2,7 @@
 // fields, fetched only where the ETag differs from the state's.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "carddav/address_book.h"
@@ -22,12 +23,23 @@ std::vector<ServerCard> serverCards(carddav::AddressBook& book, const SyncState&
 void fetchWhole(carddav::AddressBook& book, const std::vector<std::string>& hrefs,
                 std::vector<ServerCard>& cards);
 
+// What a run's writes leave to say and to do.
+struct WritesDone {
+  // A card changed meanwhile (412), or holds other than was written:
+  // another round reads it and merges again.
+  bool readAgain = false;
+  // Each field of a card written that the server holds otherwise, naming
+  // the contact and what the phone now shows.
+  std::vector<std::string> keptOtherwise;
+};
+
 // Does the writes, adding each contact's entry to `state` as the write
-// went and marking each write done. Returns whether any write found the
-// card changed meanwhile (412). When the server fails half-way, the
+// went and marking each write done, then reads the cards written back at
+// once: an entry gets its card's ETag only where the card holds the fields
+// meant, else the card is read again. When the server fails half-way, the
 // entries of the writes not done are added as they were before the run,
 // then the failure is thrown.
-bool applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncState& state);
+WritesDone applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncState& state);
 
 // The token to keep after this run's writes, all done: a token from after
 // them when the changes since `token` are those writes alone, each with

@@ -110,7 +110,9 @@ class Session {
     else if (!result.writes.empty()) next.token.clear();
     bool changedMeanwhile = false;
     try {
-      changedMeanwhile = applyWrites(dav, result.writes, next);
+      WritesDone done = applyWrites(dav, result.writes, next);
+      for (const std::string& line : done.keptOtherwise) err_ << kPrefix << line << "\n";
+      changedMeanwhile = done.readAgain;
       if (!result.listAgain() && !changedMeanwhile && !result.writes.empty())
         next.token = tokenAfterWrites(dav, listed, result.writes, next);
     } catch (const ServerError&) {

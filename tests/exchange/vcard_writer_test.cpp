@@ -30,7 +30,8 @@ TEST(VCardWriter, WritesOneCardARecordWithTheMappedProperties) {
 }
 
 // Old phones read 2.1 with bare types, the messenger as X-ICQ, escapes
-// only in N, and text that is not plain ASCII as quoted-printable UTF-8.
+// only in N, and text that is not plain ASCII as quoted-printable UTF-8;
+// a comma or backslash hex-escaped there, which servers keep as sent.
 TEST(VCardWriter, Version21WritesWhatOldPhonesRead) {
   PhoneBook book = bookOf({{cp1251("Пётр"), "+7 900", "495", "p@x.ru", "12 345", "812"},
                            {"A\\, b;", "", "", "", "", cp1251("a\nб")}});
@@ -40,7 +41,8 @@ TEST(VCardWriter, Version21WritesWhatOldPhonesRead) {
                 "BEGIN:VCARD", "VERSION:2.1", "FN" + qp + "=D0=9F=D1=91=D1=82=D1=80",
                 "N" + qp + "=D0=9F=D1=91=D1=82=D1=80;;;;", "TEL;CELL:+7 900", "TEL;HOME:495",
                 "EMAIL:p@x.ru", "X-ICQ:12 345", "TEL;FAX:812", "END:VCARD", "BEGIN:VCARD",
-                "VERSION:2.1", "FN:A\\, b;", "N:A\\\\, b\\;;;;;", "TEL;FAX" + qp + "a=0A=D0=B1",
+                "VERSION:2.1", "FN" + qp + "A=5C=2C=20b;", "N" + qp + "A=5C=5C=2C=20b=5C;;;;;",
+                "TEL;FAX" + qp + "a=0A=D0=B1",
                 "END:VCARD"}));
 }
 

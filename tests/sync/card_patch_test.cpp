@@ -82,6 +82,9 @@ const Patch kPatches[] = {
     {"android21 e-mail", "android21", Field::E_mail, "i@ya.ru",
      "EMAIL;PREF;INTERNET:ivan@mail.ru\r\n", "EMAIL;PREF;INTERNET:i@ya.ru\r\n"},
     {"android21 messenger", "android21", Field::QQ, "777", "X-ICQ:123456\r\n", "X-ICQ:777\r\n"},
+    {"android21 backslash is hex-escaped", "android21", Field::E_mail, "i\\x@ya.ru",
+     "EMAIL;PREF;INTERNET:ivan@mail.ru\r\n",
+     "EMAIL;PREF;INTERNET;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:i=5Cx@ya.ru\r\n"},
     {"android21 fax", "android21", Field::Fax, "+7 495", "TEL;FAX:+74950000001\r\n",
      "TEL;FAX:+7 495\r\n"},
 

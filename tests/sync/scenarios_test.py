@@ -3,6 +3,7 @@
 
 import base64
 import os
+import quopri
 import unittest
 
 import vobject
@@ -129,13 +130,14 @@ def a_phones_edit_right_after_the_runs_write_is_kept(t, w):
 
     # At the run's next request, once its write has been answered.
     w.relay.before = lambda method: w.relay.methods[-2:-1] == ["PUT"] and phone_edits()
-    r = w.sync()
-    t.assertEqual(r.returncode, 0, r.stderr)
+    first = w.sync()
+    t.assertEqual(first.returncode, 0, first.stderr)
     if w.relay.before:  # the run asked nothing after its write
         phone_edits()
     r = w.sync()
     t.assertEqual(r.returncode, 0, r.stderr)
-    t.assertIn("~ book    Анна Иванова (e-mail)", r.stdout)
+    # The run's read-back of its write may find the edit already.
+    t.assertEqual((first.stdout + r.stdout).count("~ book    Анна Иванова (e-mail)"), 1)
     t.assertIn(("Анна Иванова", "+7 999 0", "", "a@x.org", "", ""), w.read_book())
     in_step(t, w)
 
@@ -515,6 +517,38 @@ def namesakes_on_both_sides_are_told_apart_by_their_numbers(t, w):
     in_step(t, w)
 
 
+OLD_PHONE_21 = ("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Petrov;Ivan;;;\r\nFN:Ivan Petrov\r\n"
+                "TEL;CELL:+79161112233\r\nUID:old-phone\r\nEND:VCARD\r\n")
+
+
+def name_on_server(text):
+    """The card's FN as the server keeps it, quoted-printable decoded."""
+    lines = text.replace("\r\n ", "").split("\r\n")
+    head, value = next(line for line in lines if line.upper().startswith("FN")).split(":", 1)
+    return quopri.decodestring(value).decode() if "QUOTED-PRINTABLE" in head.upper() else value
+
+
+def a_21_card_renamed_with_a_comma(t, w):
+    """A server may keep other than it was sent (Radicale cuts a 2.1 value
+    at its comma): the run names it, and both sides end showing the same."""
+    w.cards.put("old-phone", OLD_PHONE_21)
+    t.assertEqual(w.sync().returncode, 0)
+    edit_book(w, 0, ("Petrov, Ivan", "+79161112233"))
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    (text,) = w.cards.texts()
+    kept = name_on_server(text)
+    t.assertIn(kept, ("Petrov, Ivan", "Petrov"))
+    t.assertEqual(w.read_book(), [(kept, "+79161112233", "", "", "", "")])
+    if kept != "Petrov, Ivan":
+        t.assertIn('contact "Petrov, Ivan": the phone now shows name "Petrov", not '
+                   '"Petrov, Ivan" as written', r.stderr)
+        t.assertIn("~ book    Petrov (name)", r.stdout)
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertIn("Changed 0 in the book and 0 on the server.", r.stdout)
+
+
 SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
              second_run_changes_nothing, edit_on_each_side, a_phones_edit_during_the_run_is_kept,
              a_phones_edit_right_after_the_runs_write_is_kept,
@@ -530,7 +564,8 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sy
              an_emptied_field_shows_the_cards_other_line,
              a_book_saved_empty_beside_a_big_address_book_is_held,
              a_card_not_sent_is_asked_for_until_it_comes, a_restored_phone_doubles_nothing,
-             namesakes_on_both_sides_are_told_apart_by_their_numbers]
+             namesakes_on_both_sides_are_told_apart_by_their_numbers,
+             a_21_card_renamed_with_a_comma]
 
 
 class Scenarios(servers.WithServer):
