@@ -218,6 +218,7 @@ def over_a_hundred_cards(t, w):
     r = w.sync()
     t.assertEqual(r.returncode, 0, r.stderr)
     t.assertIn("4 contacts stay on the server only: the book is full", r.stdout)
+    t.assertIn('("Card 099", "Card 100", "Card 101", "Card 102").', r.stdout)
     names = [rec[0] for rec in w.read_book()]
     t.assertEqual(names, ["Zoe"] + ["Card %03d" % i for i in range(99)])
     t.assertEqual(len(w.cards.contacts()), 104)
@@ -420,6 +421,8 @@ def large_cards_come_in_batches(t, w):
     r = w.sync()
     t.assertEqual(r.returncode, 0, r.stderr)
     t.assertIn("41 contacts stay on the server only", r.stdout)
+    t.assertIn('("Photo 099", "Photo 100", ', r.stdout)
+    t.assertIn(', "Photo 108", and 31 more).', r.stdout)
     # The state holds what the merge needs, no photo.
     t.assertLess(os.path.getsize(w.book + ".sync"), 141 * 600)
     edit_book(w, 0, ("Huge", "+7 000"))
