@@ -35,7 +35,10 @@ std::string newUid() { return QUuid::createUuid().toString(QUuid::WithoutBraces)
 SyncState settle(const SyncOptions& o, const std::optional<SyncState>& saved) {
   SyncState state = saved.value_or(SyncState{});
   if (saved && o.url && *o.url != state.url)
-    throw cli::UsageError(o.book + " is kept in step with " + state.url + ", not " + *o.url);
+    throw cli::UsageError(o.book + " is kept in step with " + state.url + ", not " + *o.url +
+                          "; to move it there, remove " + statePath(o.book) + " and give " +
+                          *o.url + " again with --user, --password-command and --ca-file as on "
+                          "the first run: contacts are then matched by name and nothing is deleted");
   if (!saved && !o.url) throw cli::UsageError("the first run needs the address book's URL");
   if (o.url) state.url = *o.url;
   if (o.user) state.user = *o.user;

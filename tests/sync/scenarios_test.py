@@ -454,6 +454,24 @@ def an_emptied_field_shows_the_cards_other_line(t, w):
     t.assertEqual(w.sync().stdout.count("~ "), 0)
 
 
+def a_new_url_is_refused_with_the_way_to_move(t, w):
+    """The book moved to another address book as the refusal says: both
+    keep every contact."""
+    synced_six(w)
+    old = w.cards
+    w.url = w.server.new_book().replace(":%d/" % w.server.port, ":%d/" % w.relay.port)
+    w.cards = servers.Cards(w.server, w.url)
+    r = w.sync()
+    t.assertEqual(r.returncode, 1)
+    t.assertIn("remove %s.sync and give %s again" % (w.book, w.url), r.stderr)
+    os.remove(w.book + ".sync")
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(len(w.read_book()), 6)
+    in_step(t, w)
+    t.assertEqual(old.contacts(), w.cards.contacts())
+
+
 SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
              second_run_changes_nothing, edit_on_each_side, a_phones_edit_during_the_run_is_kept,
              a_phones_edit_right_after_the_runs_write_is_kept,
@@ -466,7 +484,8 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sy
              later_runs_need_no_url_and_refuse_another,
              the_windows_save_during_the_run_is_kept, two_runs_at_once_double_nothing,
              a_held_deletion_is_asked_for_until_settled, a_cut_state_doubles_nothing,
-             an_emptied_field_shows_the_cards_other_line]
+             an_emptied_field_shows_the_cards_other_line,
+             a_new_url_is_refused_with_the_way_to_move]
 
 
 class Scenarios(servers.WithServer):
