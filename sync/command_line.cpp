@@ -10,7 +10,7 @@ const char* const kSyncUsage =
     "and give the new URL with the options again.\n"
     "\n"
     "  --user NAME               the login, when the server asks for one\n"
-    "  --password-command CMD    the password is the first line CMD prints (run by sh)\n"
+    "  --password-command CMD    the password: the first line 'sh -c CMD' prints\n"
     "  --ca-file FILE            trust the PEM certificates in FILE too\n"
     "  --prefer book|server      settle conflicts for that side\n"
     "  --force-delete            delete even what the deletion guard holds back\n"
