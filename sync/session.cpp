@@ -86,7 +86,7 @@ class Session {
 
   int run() {
     checkFolder(options_.book);
-    std::optional<QString> password = passwordAhead(settle(options_, readState().state), err_);
+    std::optional<QString> password = passwordAhead(settings(), err_);
     RunLock lock(options_.book, err_);
     StateFile file = readState();
     if (file.broken)
@@ -94,7 +94,6 @@ class Session {
            << " is not whole: contacts are matched by name and nothing is deleted\n";
     saved_ = file.broken ? std::nullopt : file.state;
     SyncState state = settle(options_, file.state);
-    carddav::HttpClient::checkUrl(QUrl(QString::fromStdString(state.url)));
     book_ = loadBook(options_.book);
     carddav::HttpClient http(QString::fromStdString(state.user), passwordSource(password),
                              QString::fromStdString(state.caFile));
@@ -109,6 +108,14 @@ class Session {
   }
 
  private:
+  // The run's settings, before it takes the book: a URL that would be
+  // refused is refused before the password is asked for.
+  SyncState settings() {
+    SyncState state = settle(options_, readState().state);
+    carddav::HttpClient::checkUrl(QUrl(QString::fromStdString(state.url)));
+    return state;
+  }
+
   // A state that a newer program wrote is left to it.
   StateFile readState() {
     StateFile file = loadState(statePath_);
