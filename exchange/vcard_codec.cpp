@@ -128,14 +128,14 @@ void splitName(std::vector<std::string>& parts, std::string_view name) {
   std::size_t wanted = 0;
   for (std::size_t part : kOrder) wanted += words(parts[part]).size();
   std::string single;
-  for (std::string_view word : all) single += (single.empty() ? "" : " ") + std::string(word);
+  for (std::string_view word : all) single.append(single.empty() ? "" : " ").append(word);
   const bool fits = wanted == all.size() && single == name;
   std::size_t next = 0;
   for (std::size_t part : kOrder) {
     std::size_t count = words(parts[part]).size();
     std::string text;
     for (std::size_t i = 0; fits && i < count; ++i)
-      text += (i ? " " : "") + std::string(all[next++]);
+      text.append(i ? " " : "").append(all[next++]);
     parts[part] = fits ? text : part == 1 ? std::string(name) : std::string();
   }
 }
@@ -185,7 +185,7 @@ std::string patchedNameParts(const ContentLine& line, std::string_view head, std
   splitName(parts, name);
   std::string value;
   for (std::size_t i = 0; i < parts.size(); ++i)
-    value += (i ? ";" : "") + (version21 ? escapeComponent21(parts[i]) : escapeText(parts[i]));
+    value.append(i ? ";" : "").append(version21 ? escapeComponent21(parts[i]) : escapeText(parts[i]));
   return encodedLine(line, std::string(head), value, version21);
 }
 

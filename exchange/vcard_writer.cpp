@@ -23,8 +23,8 @@ std::string propertyOf(Field field, VCardVersion version) {
     return std::string(kMessengerLegacyProperty);
   std::string head(m.property);
   if (m.telType.empty()) return head;
-  return head + (version == VCardVersion::V21 ? ";" + upperCase(m.telType)
-                                              : ";TYPE=" + std::string(m.telType));
+  if (version == VCardVersion::V21) return head + ";" + upperCase(m.telType);
+  return head + ";TYPE=" + std::string(m.telType);
 }
 
 // 2.1's simple values have no escapes: phones show a backslash as it stands.

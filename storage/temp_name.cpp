@@ -16,7 +16,8 @@ constexpr std::size_t kNameKept = 255 - 2 - kRandomLetters;
 std::string tempName(const std::string& name) {
   std::random_device random;
   std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-  std::string temp = "." + name.substr(0, kNameKept) + ".";
+  std::string temp = ".";
+  temp.append(name, 0, kNameKept).append(".");
   for (std::size_t i = 0; i < kRandomLetters; ++i) temp.push_back(kLetters[letter(random)]);
   return temp;
 }

@@ -1,5 +1,6 @@
 #include "sync/change_report.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "sync/card_fields.h"
@@ -7,10 +8,21 @@
 namespace mirvane::sync {
 namespace {
 
+// Of the contacts the book has no room for, so many are named.
+constexpr std::size_t kNamed = 10;
+
 void printLine(const ChangeLine& c, std::ostream& out) {
   out << c.sign << ' ' << (c.side == Side::Book ? "book    " : "server  ") << c.name;
   if (!c.detail.empty()) out << ' ' << c.detail;
   out << '\n';
+}
+
+void printServerOnly(const std::vector<std::string>& names, std::ostream& out) {
+  out << " " << names.size() << " contacts stay on the server only: the book is full (";
+  for (std::size_t i = 0; i < std::min(names.size(), kNamed); ++i)
+    out << (i ? ", " : "") << quotedText(names[i]);
+  if (names.size() > kNamed) out << ", and " << names.size() - kNamed << " more";
+  out << ").";
 }
 
 }  // namespace
@@ -30,8 +42,7 @@ void printSummary(const MergeResult& result, const Tally& tally, bool dryRun, st
       << tally.server << " on the server";
   if (dryRun) out << "; nothing was changed (dry run)";
   out << ".";
-  if (result.serverOnly > 0)
-    out << " " << result.serverOnly << " contacts stay on the server only: the book is full.";
+  if (!result.serverOnly.empty()) printServerOnly(result.serverOnly, out);
   std::size_t held = result.conflicts.size() + (result.heldDeletions ? 1 : 0);
   if (held > 0) out << " Stopped to ask: " << held << " held back.";
   out << '\n';

@@ -289,7 +289,7 @@ class Planner {
     std::size_t kept = std::count_if(book_.begin(), book_.end(), [](auto& r) { return r; });
     if (trimmed(entry.book[Field::Name]).empty()) return false;
     if (kept + added_.size() + reserved_ >= kSlotCount) {
-      ++out_.serverOnly;
+      out_.serverOnly.push_back(entry.book[Field::Name]);
       return false;
     }
     added_.push_back(entry.book);

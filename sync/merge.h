@@ -79,7 +79,7 @@ struct MergeResult {
   std::vector<Conflict> conflicts;     // left for the user, as are held deletions: exit 4
   std::optional<HeldDeletions> heldDeletions;
   std::vector<std::string> cardsWanted;  // cards to patch that were not fetched: fetch, merge again
-  int serverOnly = 0;                  // cards that found no room in the book
+  std::vector<std::string> serverOnly;  // names of the cards that found no room in the book
   std::vector<std::string> notReturned;  // cards listed but not sent: listed again next run
 
   bool asks() const { return !conflicts.empty() || heldDeletions; }

@@ -4,35 +4,29 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <QProcess>
 #include <string>
 
 #include "carddav/server_error.h"
+#include "sync/shell_command.h"
 
 namespace mirvane::sync {
 
 using carddav::ServerError;
 
-QString passwordFromCommand(const QString& command) {
-  QStringList words = QProcess::splitCommand(command);
-  if (words.isEmpty()) throw ServerError("the password command is empty");
-  QProcess process;
-  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process.setInputChannelMode(QProcess::ForwardedInputChannel);
-  process.start(words.takeFirst(), words);
-  bool finished = process.waitForStarted() && process.waitForFinished(-1);
-  if (!finished || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-    throw ServerError("the password command failed: " + command.toStdString());
-  QString line = QString::fromUtf8(process.readAllStandardOutput()).section('\n', 0, 0);
-  if (line.endsWith('\r')) line.chop(1);
-  if (line.isEmpty()) throw ServerError("the password command printed no password");
-  return line;
+QString passwordFromCommand(const QString& command, std::chrono::milliseconds limit) {
+  std::optional<ShellOutput> output = runShellCommand(command.toStdString(), limit);
+  if (!output)
+    throw ServerError("the password command did not answer within " +
+                      std::to_string(std::chrono::ceil<std::chrono::seconds>(limit).count()) +
+                      " seconds and was stopped: " + command.toStdString());
+  if (!output->succeeded) throw ServerError("the password command failed: " + command.toStdString());
+  if (output->firstLine.empty()) throw ServerError("the password command printed no password");
+  return QString::fromStdString(output->firstLine);
 }
 
-QString passwordFromTerminal(const QString& prompt) {
+std::optional<QString> passwordFromTerminal(const QString& prompt) {
   int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (tty < 0)
-    throw ServerError("no terminal to ask the password on: give --password-command CMD");
+  if (tty < 0) return std::nullopt;
   termios old{};
   bool quiet = tcgetattr(tty, &old) == 0;
   if (quiet) {

@@ -35,7 +35,10 @@ std::string newUid() { return QUuid::createUuid().toString(QUuid::WithoutBraces)
 SyncState settle(const SyncOptions& o, const std::optional<SyncState>& saved) {
   SyncState state = saved.value_or(SyncState{});
   if (saved && o.url && *o.url != state.url)
-    throw cli::UsageError(o.book + " is kept in step with " + state.url + ", not " + *o.url);
+    throw cli::UsageError(o.book + " is kept in step with " + state.url + ", not " + *o.url +
+                          "; to move it there, remove " + statePath(o.book) + " and give " +
+                          *o.url + " again with --user, --password-command and --ca-file as on "
+                          "the first run: contacts are then matched by name and nothing is deleted");
   if (!saved && !o.url) throw cli::UsageError("the first run needs the address book's URL");
   if (o.url) state.url = *o.url;
   if (o.user) state.user = *o.user;
@@ -45,11 +48,34 @@ SyncState settle(const SyncOptions& o, const std::optional<SyncState>& saved) {
   return state;
 }
 
-carddav::PasswordSource passwordOf(const SyncState& state) {
-  QString command = QString::fromStdString(state.passwordCommand);
-  QString prompt = QString::fromStdString("Password for " + state.user + ": ");
-  return [command, prompt] {
-    return command.isEmpty() ? passwordFromTerminal(prompt) : passwordFromCommand(command);
+// Runs without a terminal (the systemd units) can only use a stored
+// password command; a user who typed the password is told how to store one.
+void adviseCommand(const std::string& user, std::ostream& err) {
+  std::string keyring = "service mirvane-sync user " + user;
+  err << kPrefix << "the password was asked on the terminal; runs without one (the systemd "
+      << "units) need a password command: keep the password with `secret-tool store "
+      << "--label=mirvane-sync " << keyring << "` and run once with --password-command "
+      << "\"secret-tool lookup " << keyring << "\" to store the command\n";
+}
+
+// The password, had before the run takes the book, so that a keyring that
+// waits to be unlocked, or a user typing, never holds it. Nothing without a
+// login, or without a terminal to ask on.
+std::optional<QString> passwordAhead(const SyncState& state, std::ostream& err) {
+  if (state.user.empty()) return std::nullopt;
+  if (!state.passwordCommand.empty())
+    return passwordFromCommand(QString::fromStdString(state.passwordCommand), kPasswordCommandLimit);
+  std::optional<QString> typed =
+      passwordFromTerminal(QString::fromStdString("Password for " + state.user + ": "));
+  if (typed) adviseCommand(state.user, err);
+  return typed;
+}
+
+// The login still goes only in answer to the server's challenge.
+carddav::PasswordSource passwordSource(const std::optional<QString>& password) {
+  return [password] {
+    if (!password) throw ServerError("no terminal to ask the password on: give --password-command CMD");
+    return *password;
   };
 }
 
@@ -60,16 +86,16 @@ class Session {
 
   int run() {
     checkFolder(options_.book);
+    std::optional<QString> password = passwordAhead(settings(), err_);
     RunLock lock(options_.book, err_);
-    StateFile file = loadState(statePath_);
+    StateFile file = readState();
     if (file.broken)
       err_ << kPrefix << statePath_
            << " is not whole: contacts are matched by name and nothing is deleted\n";
     saved_ = file.broken ? std::nullopt : file.state;
     SyncState state = settle(options_, file.state);
-    carddav::HttpClient::checkUrl(QUrl(QString::fromStdString(state.url)));
     book_ = loadBook(options_.book);
-    carddav::HttpClient http(QString::fromStdString(state.user), passwordOf(state),
+    carddav::HttpClient http(QString::fromStdString(state.user), passwordSource(password),
                              QString::fromStdString(state.caFile));
     if (state.collection.empty()) state.collection = find(http, state.url);
     carddav::AddressBook dav(http, QUrl(QString::fromStdString(state.collection)));
@@ -82,6 +108,24 @@ class Session {
   }
 
  private:
+  // The run's settings, before it takes the book: a URL that would be
+  // refused is refused before the password is asked for.
+  SyncState settings() {
+    SyncState state = settle(options_, readState().state);
+    carddav::HttpClient::checkUrl(QUrl(QString::fromStdString(state.url)));
+    return state;
+  }
+
+  // A state that a newer program wrote is left to it.
+  StateFile readState() {
+    StateFile file = loadState(statePath_);
+    if (file.newerVersion)
+      throw BookUnusable(statePath_ + " was written by a newer mirvane-sync, in state version " +
+                         std::to_string(file.newerVersion) + "; this one reads version " +
+                         std::to_string(kStateVersion) + " and earlier, and left it as it is");
+    return file;
+  }
+
   std::string find(carddav::HttpClient& http, const std::string& url) {
     std::vector<std::string> others;
     QUrl found = carddav::findAddressBook(http, QUrl(QString::fromStdString(url)), others);

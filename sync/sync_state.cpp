@@ -15,7 +15,7 @@ namespace mirvane::sync {
 namespace {
 
 constexpr std::string_view kMagic = "mirvane-sync state";
-constexpr std::string_view kVersion = "2";
+const std::string kVersion = std::to_string(kStateVersion);
 constexpr std::string_view kCardVersion = "1";  // the one that kept whole cards
 constexpr std::array<std::string_view, 6> kSettings = {"url",   "collection", "user",
                                                        "password-command", "ca-file", "token"};
@@ -174,6 +174,15 @@ std::optional<SyncState> readContacts(Lines& lines, SyncState state, std::string
   return state;
 }
 
+// The version the first line names, where it names one past this program's.
+std::size_t newerVersion(std::string_view text) {
+  std::string_view head = text.substr(0, text.find('\n'));
+  if (!head.starts_with(kMagic) || !head.substr(kMagic.size()).starts_with('\t')) return 0;
+  head.remove_prefix(kMagic.size() + 1);
+  std::size_t version = count(std::string(head.substr(0, head.find('\t')))).value_or(0);
+  return version > kStateVersion ? version : 0;
+}
+
 }  // namespace
 
 std::optional<SyncState> decodeState(std::string_view text) {
@@ -194,6 +203,7 @@ StateFile loadState(const std::string& path, Env& env) {
     bool missing = error.kind() == IoKind::FileNotFound || error.kind() == IoKind::InvalidFilename;
     return {std::nullopt, !missing};
   }
+  if (std::size_t version = newerVersion(text)) return {std::nullopt, false, version};
   if (std::optional<SyncState> state = decodeState(text)) return {std::move(state), false};
   Lines lines(text);
   std::string version;

@@ -22,7 +22,9 @@
 // three lines, then the end. Version 1, which came before, kept each card
 // whole in a fourth line of each contact ("card	CARD") and had no end
 // line; it is still read. A file that breaks any of these rules is no
-// whole state: only its settings, where they are whole, are kept.
+// whole state: only its settings, where they are whole, are kept. A state
+// of a later version, which a newer program wrote, is neither read nor
+// replaced.
 #pragma once
 
 #include <optional>
@@ -34,6 +36,9 @@
 #include "sync/entry.h"
 
 namespace mirvane::sync {
+
+// The version this program writes, and the latest it reads.
+constexpr std::size_t kStateVersion = 2;
 
 struct SyncState {
   std::string url;
@@ -60,6 +65,7 @@ struct StateFile {
   // its settings, with no token and no contacts.
   std::optional<SyncState> state;
   bool broken = false;  // present but not a whole state: warn
+  std::size_t newerVersion = 0;  // the version of a newer program's state, not read
 };
 
 StateFile loadState(const std::string& path, Env& env = Env::posix());

@@ -76,6 +76,24 @@ class Units(unittest.TestCase):
                                             env=env, capture_output=True, text=True)
                     self.assertEqual((result.returncode, result.stderr), (0, ""))
 
+    def test_units_of_a_prefix_are_enabled_once_linked(self):
+        """systemd's user manager does not look in PREFIX/lib/systemd/user:
+        enabling fails until the units are linked as the README says. With
+        no user manager to ask, systemctl works on the files of HOME."""
+        with tempfile.TemporaryDirectory() as home, tempfile.TemporaryDirectory() as runtime:
+            env = {"PATH": os.environ["PATH"], "HOME": home, "XDG_RUNTIME_DIR": runtime}
+            names = ["mirvane-sync@%s.%s" % (self.instance, kind) for kind in ("timer", "path")]
+            enable = ["systemctl", "--user", "enable"] + names
+            self.assertNotEqual(subprocess.run(enable, env=env, capture_output=True).returncode, 0)
+            link = [os.path.join(self.units, "mirvane-sync@." + kind) for kind in KINDS]
+            subprocess.run(["systemctl", "--user", "link"] + link, env=env, check=True,
+                           capture_output=True)
+            result = subprocess.run(enable, env=env, capture_output=True, text=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            for name, target in zip(names, ("timers.target", "paths.target")):
+                wanted = os.path.join(home, ".config/systemd/user", target + ".wants", name)
+                self.assertTrue(os.path.islink(wanted), wanted)
+
     def test_the_service_keeps_the_book_in_step(self):
         """After the first run by hand, the service's own command line runs
         on the book its instance names; a run after that, as the book's

@@ -6,6 +6,7 @@ import fcntl
 import functools
 import http.server
 import os
+import shlex
 import subprocess
 import tempfile
 import termios
@@ -86,10 +87,73 @@ class Access(servers.WithServer):
         shown += os.read(master, 100)
         os.close(master)
         self.assertEqual(process.returncode, 0, err)
+        self.assertIn(b"--password-command", err)  # what the timer's runs will need
         self.assertNotIn(self.server.password.encode(), shown)
         self.assertEqual(len(w.read_book()), 1)
         with open(w.book + ".sync", "rb") as f:
             self.assertNotIn(self.server.password.encode(), f.read())
+
+    def test_the_password_command_is_a_shell_command(self):
+        """As the user would type it in a shell, and kept for the later runs;
+        it runs before the book is locked, so that a keyring waiting to be
+        unlocked never holds the book."""
+        password = shlex.quote(self.server.password)
+        cases = [
+            ("quoted words", lambda w: "printf '%%s\\n' %s" % password),
+            ("a shell of its own", lambda w: "sh -c 'cat \"%s\"'" % w.password_file),
+            ("a pipe", lambda w: "cat %s | head -n 1" % w.password_file),
+            ("the book not yet locked",
+             lambda w: "flock -n %s.lock cat %s" % (w.book, w.password_file)),
+        ]
+        for what, command in cases:
+            with self.subTest(what):
+                w = World(self.server)
+                w.cards.put("a", card("Анна", "1"))
+                r = subprocess.run([world.TOOL, "--user", self.server.user, "--password-command",
+                                    command(w), w.book, w.url], capture_output=True, text=True,
+                                   timeout=120, stdin=subprocess.DEVNULL, start_new_session=True)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(len(w.read_book()), 1)
+                r = w.sync(url=False, login=False)
+                self.assertEqual(r.returncode, 0, r.stderr)
+
+    def test_a_password_command_may_ask_on_the_terminal(self):
+        """As a password manager's own command line does: the run lends it
+        the terminal, where it would otherwise be stopped."""
+        w = World(self.server)
+        w.cards.put("a", card("Анна", "1"))
+        command = "printf 'Key: ' > /dev/tty; read -r key < /dev/tty; cat %s" % w.password_file
+        master, slave = os.openpty()
+        process = subprocess.Popen(
+            [world.TOOL, "--user", self.server.user, "--password-command", command, w.book, w.url],
+            stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True,
+            preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        os.close(slave)
+        shown = b""
+        while b"Key: " not in shown:
+            shown += os.read(master, 100)
+        os.write(master, b"master key\n")
+        out, err = process.communicate(timeout=60)
+        os.close(master)
+        self.assertEqual(process.returncode, 0, err)
+        self.assertEqual(len(w.read_book()), 1)
+
+    def test_a_state_of_a_newer_version_is_left_as_it_is(self):
+        w = World(self.server)
+        w.cards.put("a", card("Анна", "1"))
+        self.assertEqual(w.sync().returncode, 0)
+        with open(w.book + ".sync", "rb") as f:
+            newer = f.read().replace(b"mirvane-sync state\t2\n", b"mirvane-sync state\t3\n", 1)
+        with open(w.book + ".sync", "wb") as f:
+            f.write(newer)
+        w.cards.put("b", card("Борис", "2"))
+        r = w.sync()
+        self.assertEqual(r.returncode, 2, r.stderr)
+        self.assertIn("version 3", r.stderr)
+        self.assertIn("version 2", r.stderr)
+        with open(w.book + ".sync", "rb") as f:
+            self.assertEqual(f.read(), newer)
+        self.assertEqual(len(w.read_book()), 1)
 
     def test_the_address_book_is_found_from_the_server_address(self):
         boris = self.server.login_as("boris")  # an account of its own, with two address books

@@ -167,7 +167,7 @@ TEST(Limit, NewCardsFillTheFreeSlotsInNameOrder) {
   ASSERT_EQ(r.book.size(), 100u);
   EXPECT_EQ(r.book[98][0], "Alla");
   EXPECT_EQ(r.book[99][0], "Mark");
-  EXPECT_EQ(r.serverOnly, 2);
+  EXPECT_EQ(r.serverOnly, (std::vector<std::string>{"Petr", "Zoe"}));
   EXPECT_EQ(count(r, Write::Create), 98u);
   EXPECT_EQ(count(r, Write::Remove), 0u);
   int kept = std::count_if(r.entries.begin(), r.entries.end(), [](auto& e) { return !e.inBook; });

@@ -220,6 +220,7 @@ def over_a_hundred_cards(t, w):
     r = w.sync()
     t.assertEqual(r.returncode, 0, r.stderr)
     t.assertIn("4 contacts stay on the server only: the book is full", r.stdout)
+    t.assertIn('("Card 099", "Card 100", "Card 101", "Card 102").', r.stdout)
     names = [rec[0] for rec in w.read_book()]
     t.assertEqual(names, ["Zoe"] + ["Card %03d" % i for i in range(99)])
     t.assertEqual(len(w.cards.contacts()), 104)
@@ -422,6 +423,8 @@ def large_cards_come_in_batches(t, w):
     r = w.sync()
     t.assertEqual(r.returncode, 0, r.stderr)
     t.assertIn("41 contacts stay on the server only", r.stdout)
+    t.assertIn('("Photo 099", "Photo 100", ', r.stdout)
+    t.assertIn(', "Photo 108", and 31 more).', r.stdout)
     # The state holds what the merge needs, no photo.
     t.assertLess(os.path.getsize(w.book + ".sync"), 141 * 600)
     edit_book(w, 0, ("Huge", "+7 000"))
@@ -549,6 +552,24 @@ def a_21_card_renamed_with_a_comma(t, w):
     t.assertIn("Changed 0 in the book and 0 on the server.", r.stdout)
 
 
+def a_new_url_is_refused_with_the_way_to_move(t, w):
+    """The book moved to another address book as the refusal says: both
+    keep every contact."""
+    synced_six(w)
+    old = w.cards
+    w.url = w.server.new_book().replace(":%d/" % w.server.port, ":%d/" % w.relay.port)
+    w.cards = servers.Cards(w.server, w.url)
+    r = w.sync()
+    t.assertEqual(r.returncode, 1)
+    t.assertIn("remove %s.sync and give %s again" % (w.book, w.url), r.stderr)
+    os.remove(w.book + ".sync")
+    r = w.sync()
+    t.assertEqual(r.returncode, 0, r.stderr)
+    t.assertEqual(len(w.read_book()), 6)
+    in_step(t, w)
+    t.assertEqual(old.contacts(), w.cards.contacts())
+
+
 SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sync_out_of_full_book,
              second_run_changes_nothing, edit_on_each_side, a_phones_edit_during_the_run_is_kept,
              a_phones_edit_right_after_the_runs_write_is_kept,
@@ -565,7 +586,7 @@ SCENARIOS = [first_sync_into_empty_book, first_sync_of_two_empty_sides, first_sy
              a_book_saved_empty_beside_a_big_address_book_is_held,
              a_card_not_sent_is_asked_for_until_it_comes, a_restored_phone_doubles_nothing,
              namesakes_on_both_sides_are_told_apart_by_their_numbers,
-             a_21_card_renamed_with_a_comma]
+             a_21_card_renamed_with_a_comma, a_new_url_is_refused_with_the_way_to_move]
 
 
 class Scenarios(servers.WithServer):

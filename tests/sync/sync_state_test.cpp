@@ -95,6 +95,35 @@ TEST(SyncState, ACutFileKeepsOnlyItsSettings) {
   rmdir(folder);
 }
 
+// A newer program's state is not taken for a broken one, which a run would
+// replace.
+TEST(SyncState, ANewerVersionIsNamedNotRead) {
+  char folder[] = "/tmp/sync-state-XXXXXX";
+  ASSERT_TRUE(mkdtemp(folder));
+  std::string path = statePath(std::string(folder) + "/Mirvane.bin");
+  std::string rest = encodeState(sample()).substr(std::string("mirvane-sync state\t2").size());
+  const struct {
+    std::string head;
+    std::size_t newer;
+    bool broken;
+  } cases[] = {
+      {"mirvane-sync state\t3", 3, false},
+      {"mirvane-sync state\t12\tmore", 12, false},
+      {"mirvane-sync state\t2", 0, false},
+      {"mirvane-sync state\t3x", 0, true},
+      {"mirvane-sync stateful\t3", 0, true},
+  };
+  for (const auto& c : cases) {
+    std::ofstream(path) << c.head + rest;
+    StateFile file = loadState(path);
+    EXPECT_EQ(file.newerVersion, c.newer) << c.head;
+    EXPECT_EQ(file.broken, c.broken) << c.head;
+    EXPECT_EQ(file.state.has_value(), c.head.ends_with("\t2")) << c.head;
+  }
+  std::remove(path.c_str());
+  rmdir(folder);
+}
+
 // Whatever call of the read fails, the run gets no part of a state; and a
 // file past the size any state could have is not read at all.
 TEST(SyncState, AFailedOrOversizedReadGivesNothing) {
