@@ -68,8 +68,8 @@ bool HttpClient::answerChallenge(const QUrl& url, const HttpReply& refusal) {
     return false;
   if (!mayLogIn(url))
     throw ServerError(shown(url) + " asks for the login, which goes only to the server given "
-                      "and to hosts it names as the account's, never where it redirects: give " +
-                      shown(url) + " as the URL instead");
+                      "and to hosts it names as the account's, not where it redirects: give "
+                      "that URL instead");
   if (user_.isEmpty()) throw ServerError("the server asks for a login: give --user NAME");
   if (authorization_.isEmpty())
     authorization_ = "Basic " + (user_.toUtf8() + ':' + passwordSource_().toUtf8()).toBase64();

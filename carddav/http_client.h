@@ -1,7 +1,7 @@
 // HTTP for a CardDAV server: every request with a time-out, a cap on the
 // reply, a few redirects at most, TLS always verified, plain HTTP only to
 // this machine, and Basic login only in answer to a challenge, and only
-// from a server the login may go to.
+// to an origin the login may go to.
 #pragma once
 
 #include <QByteArray>

@@ -6,16 +6,32 @@ import fcntl
 import functools
 import http.server
 import os
+import re
 import subprocess
 import tempfile
 import termios
 import threading
 import unittest
+import urllib.parse
 
 import servers
 import world
+from proxy import Proxy
 from servers import card
 from world import World
+
+# The href of an account's principal or home in a reply, before its path.
+HOME_HREF = re.compile(rb"(<(?:\w+:)?(?:current-user-principal|addressbook-home-set)\b[^>]*>"
+                       rb"\s*<(?:\w+:)?href>)(?=/)")
+
+
+def path_of(url):
+    return urllib.parse.urlsplit(url).path
+
+
+def state_setting(w, name):
+    with open(w.book + ".sync", encoding="utf-8") as f:
+        return [line.rstrip("\n").split("\t")[1] for line in f if line.startswith(name + "\t")][0]
 
 
 class Access(servers.WithServer):
@@ -121,6 +137,97 @@ class Access(servers.WithServer):
         self.assertIn(w.url, r.stderr)
         self.assertFalse(os.path.exists(w.book + ".sync"))
         self.assertEqual(servers.Cards(self.server, w.url).etags(), {})
+
+    def test_the_login_never_follows_a_redirect_to_another_host(self):
+        cases = [
+            # what the host redirected to does, the login it passes on itself, exit status
+            ("asks for the login", None, 3),
+            ("asks for none", servers.basic_login(self.server.user, self.server.password), 0),
+        ]
+        for what, login, status in cases:
+            with self.subTest(what):
+                w = World(self.server)
+                w.cards.put("a", card("Анна", "1"))
+                book = path_of(w.url)
+                other = self.proxy(login=login)
+                given = self.proxy(challenge=True, redirect=lambda path: (307, other.root + path))
+                w.url = given.root + book
+                r = w.sync()
+                self.assertEqual(r.returncode, status, r.stderr)
+                self.assertTrue(any(login for _, _, login in given.logins))
+                self.assertEqual([login for _, _, login in other.logins if login], [])
+                if status:
+                    self.assertIn("%s%s asks for the login" % (other.root, book), r.stderr)
+                    self.assertIn("give that URL instead", r.stderr)
+                else:
+                    self.assertEqual(len(w.read_book()), 1)
+
+    def test_an_address_book_home_on_another_host(self):
+        w = World(self.server.login_as("galina"))  # its only address book
+        w.cards.put("a", card("Анна", "1"))
+        home = self.proxy()
+        given = self.proxy(respell=lambda path, body: HOME_HREF.sub(
+            rb"\1" + home.root.encode(), body))
+        w.url = given.root + "/"
+        for run in ("first", "second"):
+            with self.subTest(run):
+                before = given.requests()
+                r = w.sync()
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(len(w.read_book()), 1)
+        self.assertEqual(given.requests(), before, "the second run asks the home's host alone")
+        self.assertTrue(any(login for _, _, login in home.logins))
+        self.assertIn(home.root, state_setting(w, "collection"))
+
+    def test_an_address_book_that_moved(self):
+        cases = [
+            # the redirect, whether the state keeps where it points
+            (301, True),
+            (307, False),
+        ]
+        for status, kept in cases:
+            with self.subTest(status):
+                w = World(self.server)
+                w.write_book([("Анна", "1"), ("Борис", "2"), ("Вера", "3")])
+                book = path_of(w.url)
+                server = self.proxy(redirect=lambda path: (status, server.root + book)
+                                    if path == "/old/" else None)
+                w.url = server.root + "/old/"
+                first, second = w.sync(), w.sync()
+                for r in (first, second):
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(len(w.cards.etags()), 3)
+                self.assertEqual(len(w.read_book()), 3)
+                self.assertEqual("moved to" in first.stderr, kept, first.stderr)
+                self.assertNotIn("moved to", second.stderr)
+                self.assertEqual(state_setting(w, "collection"),
+                                 server.root + (book if kept else "/old/"))
+
+    def test_a_card_listed_in_another_spelling_is_the_same_card(self):
+        w = World(self.server)
+        w.cards.put("ivan@home", card("Иван", "1"))
+        respelled = False
+
+        def respell(path, body):
+            if not respelled:
+                return body
+            return body.replace(b"@home", b"%40home") if b"@home" in body else body.replace(
+                b"%40home", b"@home")
+
+        server = self.proxy(respell=respell)
+        w.url = server.root + path_of(w.url)
+        first = w.sync()
+        respelled = True
+        second = w.sync()
+        for r in (first, second):
+            self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(w.read_book(), [("Иван", "1", "", "", "", "")])
+        self.assertEqual(len(w.cards.etags()), 1)
+
+    def proxy(self, **rules):
+        p = Proxy(self.server.port, **rules)
+        self.addCleanup(p.close)
+        return p
 
 
 class RadicaleAccess(Access, unittest.TestCase):
