@@ -139,22 +139,26 @@ class Access(servers.WithServer):
         self.assertEqual(servers.Cards(self.server, w.url).etags(), {})
 
     def test_the_login_never_follows_a_redirect_to_another_host(self):
+        login = servers.basic_login(self.server.user, self.server.password)
         cases = [
-            # what the host redirected to does, the login it passes on itself, exit status
-            ("asks for the login", None, 3),
-            ("asks for none", servers.basic_login(self.server.user, self.server.password), 0),
+            # what, whether the host given asks for the login first, the login the host
+            # redirected to passes on itself (else it asks for one), exit status
+            ("redirected at once to a host that asks", False, None, 3),
+            ("redirected after the login to a host that asks", True, None, 3),
+            ("redirected after the login to a host that asks for none", True, login, 0),
         ]
-        for what, login, status in cases:
+        for what, challenge, passed, status in cases:
             with self.subTest(what):
                 w = World(self.server)
                 w.cards.put("a", card("Анна", "1"))
                 book = path_of(w.url)
-                other = self.proxy(login=login)
-                given = self.proxy(challenge=True, redirect=lambda path: (307, other.root + path))
+                other = self.proxy(login=passed)
+                given = self.proxy(challenge=challenge,
+                                   redirect=lambda path: (307, other.root + path))
                 w.url = given.root + book
                 r = w.sync()
                 self.assertEqual(r.returncode, status, r.stderr)
-                self.assertTrue(any(login for _, _, login in given.logins))
+                self.assertEqual(any(login for _, _, login in given.logins), challenge)
                 self.assertEqual([login for _, _, login in other.logins if login], [])
                 if status:
                     self.assertIn("%s%s asks for the login" % (other.root, book), r.stderr)
@@ -181,31 +185,54 @@ class Access(servers.WithServer):
 
     def test_an_address_book_that_moved(self):
         cases = [
-            # the redirect, whether the state keeps where it points
-            (301, True),
-            (307, False),
+            # the redirect, whether the state keeps where it points, whether a run saw the
+            # address book and its cards at the old URL before it moved
+            (301, True, False),
+            (307, False, False),
+            (301, True, True),
         ]
-        for status, kept in cases:
-            with self.subTest(status):
+        for status, kept, later in cases:
+            with self.subTest(status=status, later=later):
                 w = World(self.server)
                 w.write_book([("Анна", "1"), ("Борис", "2"), ("Вера", "3")])
                 book = path_of(w.url)
-                server = self.proxy(redirect=lambda path: (status, server.root + book)
-                                    if path == "/old/" else None)
+                moved = not later
+
+                def old_to_new(path):
+                    return book + path[len("/old/"):] if path.startswith("/old/") else path
+
+                server = self.proxy(
+                    redirect=lambda path: (status, server.root + old_to_new(path))
+                    if moved and path.startswith("/old/") else None,
+                    forward=old_to_new,
+                    respell=lambda path, body: body if moved else body.replace(
+                        book.encode(), b"/old/"))
                 w.url = server.root + "/old/"
+                if later:
+                    self.assertEqual(w.sync().returncode, 0)
+                    moved = True
+                    self.rename_on_server(w, "Анна", "Аня")  # listed as changed
                 first, second = w.sync(), w.sync()
                 for r in (first, second):
                     self.assertEqual(r.returncode, 0, r.stderr)
                 self.assertEqual(len(w.cards.etags()), 3)
-                self.assertEqual(len(w.read_book()), 3)
+                self.assertEqual(sorted(r[0] for r in w.read_book()),
+                                 ["Аня" if later else "Анна", "Борис", "Вера"])
                 self.assertEqual("moved to" in first.stderr, kept, first.stderr)
                 self.assertNotIn("moved to", second.stderr)
                 self.assertEqual(state_setting(w, "collection"),
                                  server.root + (book if kept else "/old/"))
 
+    def rename_on_server(self, w, name, new_name):
+        href, text = [(h, t) for h, t in w.cards.by_href().items() if "FN:%s\r" % name in t][0]
+        status, _ = self.server.request("PUT", self.server.root + href,
+                                        text.replace(name, new_name).encode(),
+                                        {"Content-Type": "text/vcard"})
+        self.assertIn(status, (201, 204))
+
     def test_a_card_listed_in_another_spelling_is_the_same_card(self):
         w = World(self.server)
-        w.cards.put("ivan@home", card("Иван", "1"))
+        w.cards.put("ivan@home", card("Иван", "1", uid="ivan"))
         respelled = False
 
         def respell(path, body):
@@ -218,10 +245,11 @@ class Access(servers.WithServer):
         w.url = server.root + path_of(w.url)
         first = w.sync()
         respelled = True
+        w.cards.put("ivan@home", card("Иван", "2", uid="ivan"))  # listed as changed
         second = w.sync()
         for r in (first, second):
             self.assertEqual(r.returncode, 0, r.stderr)
-        self.assertEqual(w.read_book(), [("Иван", "1", "", "", "", "")])
+        self.assertEqual(w.read_book(), [("Иван", "2", "", "", "", "")])
         self.assertEqual(len(w.cards.etags()), 1)
 
     def proxy(self, **rules):

@@ -15,13 +15,16 @@ NOT_PASSED = {"connection", "keep-alive", "transfer-encoding", "content-length",
 
 class Proxy:
     """`redirect(path)` gives (status, URL) to send the client elsewhere, or
-    None; `respell(path, body)` gives the body passed back; `login`, an
-    Authorization header, goes on to the server in place of the client's;
-    `challenge` makes the proxy ask every request without a login for one."""
+    None; `forward(path)` the path passed on; `respell(path, body)` the body
+    passed back; `login`, an Authorization header, goes on to the server in
+    place of the client's; `challenge` makes the proxy ask every request
+    without a login for one."""
 
-    def __init__(self, target_port, redirect=None, respell=None, login=None, challenge=False):
+    def __init__(self, target_port, redirect=None, forward=None, respell=None, login=None,
+                 challenge=False):
         self.target_port = target_port
         self.redirect = redirect
+        self.forward = forward or (lambda path: path)
         self.respell = respell
         self.login = login
         self.challenge = challenge
@@ -65,7 +68,7 @@ class Proxy:
             headers["Authorization"] = self.login
         upstream = http.client.HTTPConnection("127.0.0.1", self.target_port, timeout=60)
         try:
-            upstream.request(handler.command, handler.path, body, headers)
+            upstream.request(handler.command, self.forward(handler.path), body, headers)
             reply = upstream.getresponse()
             data = reply.read()
             if self.respell:
