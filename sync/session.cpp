@@ -105,7 +105,7 @@ class Session {
     if (!moved) return;
     std::string url = moved->toString(QUrl::FullyEncoded).toStdString();
     if (url == next.collection) return;
-    err_ << kPrefix << "the address book moved to " << url << "; kept in " << statePath_ << "\n";
+    err_ << kPrefix << "the address book has moved for good to " << url << "\n";
     next.collection = url;
   }
 

@@ -170,8 +170,7 @@ class Access(servers.WithServer):
         w = World(self.server.login_as("galina"))  # its only address book
         w.cards.put("a", card("Анна", "1"))
         home = self.proxy()
-        given = self.proxy(respell=lambda path, body: HOME_HREF.sub(
-            rb"\1" + home.root.encode(), body))
+        given = self.proxy(respell=lambda body: HOME_HREF.sub(rb"\1" + home.root.encode(), body))
         w.url = given.root + "/"
         for run in ("first", "second"):
             with self.subTest(run):
@@ -205,7 +204,7 @@ class Access(servers.WithServer):
                     redirect=lambda path: (status, server.root + old_to_new(path))
                     if moved and path.startswith("/old/") else None,
                     forward=old_to_new,
-                    respell=lambda path, body: body if moved else body.replace(
+                    respell=lambda body: body if moved else body.replace(
                         book.encode(), b"/old/"))
                 w.url = server.root + "/old/"
                 if later:
@@ -218,8 +217,8 @@ class Access(servers.WithServer):
                 self.assertEqual(len(w.cards.etags()), 3)
                 self.assertEqual(sorted(r[0] for r in w.read_book()),
                                  ["Аня" if later else "Анна", "Борис", "Вера"])
-                self.assertEqual("moved to" in first.stderr, kept, first.stderr)
-                self.assertNotIn("moved to", second.stderr)
+                self.assertEqual("moved for good to" in first.stderr, kept, first.stderr)
+                self.assertNotIn("moved", second.stderr)
                 self.assertEqual(state_setting(w, "collection"),
                                  server.root + (book if kept else "/old/"))
 
@@ -235,7 +234,7 @@ class Access(servers.WithServer):
         w.cards.put("ivan@home", card("Иван", "1", uid="ivan"))
         respelled = False
 
-        def respell(path, body):
+        def respell(body):
             if not respelled:
                 return body
             return body.replace(b"@home", b"%40home") if b"@home" in body else body.replace(

@@ -15,8 +15,8 @@ NOT_PASSED = {"connection", "keep-alive", "transfer-encoding", "content-length",
 
 class Proxy:
     """`redirect(path)` gives (status, URL) to send the client elsewhere, or
-    None; `forward(path)` the path passed on; `respell(path, body)` the body
-    passed back; `login`, an Authorization header, goes on to the server in
+    None; `forward(path)` the path passed on; `respell(body)` the body passed
+    back; `login`, an Authorization header, goes on to the server in
     place of the client's; `challenge` makes the proxy ask every request
     without a login for one."""
 
@@ -72,7 +72,7 @@ class Proxy:
             reply = upstream.getresponse()
             data = reply.read()
             if self.respell:
-                data = self.respell(handler.path, data)
+                data = self.respell(data)
             self._answer(handler, reply.status,
                          [(k, v) for k, v in reply.getheaders() if k.lower() not in NOT_PASSED],
                          data)
