@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "carddav/multistatus.h"
+#include "carddav/normal_url.h"
 #include "carddav/server_error.h"
 
 namespace mirvane::carddav {
@@ -43,23 +43,20 @@ std::string_view bodyOf(const HttpReply& reply) {
 
 std::string shown(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo).toStdString(); }
 
-Multistatus propfind(HttpClient& http, const QUrl& url, const QByteArray& query, const char* depth) {
-  HttpReply reply =
-      http.send("PROPFIND", url, query, {{"Depth", depth}, {"Content-Type", kXmlType}});
+Headers davHeaders(const QByteArray& depth) { return {{"Depth", depth}, {"Content-Type", kXmlType}}; }
+
+void expectMultistatus(const HttpReply& reply, const QUrl& url) {
   if (reply.status != 207)
     throw ServerError(shown(url) + " is not an address book (PROPFIND: " +
                       std::to_string(reply.status) + ")");
-  return readMultistatus(bodyOf(reply));
 }
 
-// Where the hrefs of a reply point; an empty href stays where it was.
-QUrl resolved(const QUrl& base, const std::string& href) {
-  return href.empty() ? base : base.resolved(QUrl::fromEncoded(QByteArray::fromStdString(href)));
+// An address book's URL, always ending in "/".
+QUrl collectionUrl(const QUrl& url) {
+  QUrl out = normalUrl(url);
+  out.setPath(QString::fromStdString(withSlash(pathOf(out))), QUrl::StrictMode);
+  return out;
 }
-
-std::string pathOf(const QUrl& url) { return url.path(QUrl::FullyEncoded).toStdString(); }
-
-std::string withSlash(std::string path) { return path.ends_with('/') ? path : path + "/"; }
 
 // Depth 0 on `url`: the address book itself, else where to look next.
 struct Hints {
@@ -73,17 +70,18 @@ struct Hints {
 
 Hints hintsAt(HttpClient& http, const QUrl& url) {
   Hints hints;
-  HttpReply reply =
-      http.send("PROPFIND", url, kPrincipalQuery, {{"Depth", "0"}, {"Content-Type", kXmlType}});
+  HttpReply reply = http.send("PROPFIND", url, kPrincipalQuery, davHeaders("0"));
   hints.missing = reply.status == 404;
   if (reply.status != 207) return hints;
   for (const DavResponse& r : readMultistatus(bodyOf(reply)).responses) {
     hints.addressBook = hints.addressBook || r.addressBook;
     hints.calendar = hints.calendar || r.calendar;
     hints.collection = hints.collection || (r.collection && !r.isPrincipal && !r.addressBook);
-    if (!r.principal.empty()) hints.principal = resolved(reply.url, r.principal);
-    if (!r.home.empty()) hints.home = resolved(reply.url, r.home);
+    if (!r.principal.empty()) hints.principal = resolvedHref(reply.url, r.principal);
+    if (!r.home.empty()) hints.home = resolvedHref(reply.url, r.home);
   }
+  for (const QUrl& named : {hints.principal, hints.home})
+    if (!named.isEmpty()) http.acceptNamed(reply, named);
   return hints;
 }
 
@@ -110,9 +108,12 @@ QUrl findAddressBook(HttpClient& http, const QUrl& url, std::vector<std::string>
     QUrl url;
   };
   std::vector<Found> found;
-  for (const DavResponse& r : propfind(http, hints.home, kCollectionQuery, "1").responses) {
+  HttpReply reply = http.send("PROPFIND", hints.home, kCollectionQuery, davHeaders("1"));
+  expectMultistatus(reply, hints.home);
+  for (const DavResponse& r : readMultistatus(bodyOf(reply)).responses) {
     if (!r.addressBook) continue;
-    QUrl at = resolved(hints.home, r.href);
+    QUrl at = resolvedHref(reply.url, r.href);
+    http.acceptNamed(reply, at);
     std::string name = r.displayName.empty() ? pathOf(at) : r.displayName;
     found.push_back({name, at});
   }
@@ -123,13 +124,41 @@ QUrl findAddressBook(HttpClient& http, const QUrl& url, std::vector<std::string>
   return found.front().url;
 }
 
-AddressBook::AddressBook(HttpClient& http, QUrl url) : http_(http), url_(std::move(url)) {
-  url_.setPath(QString::fromStdString(withSlash(pathOf(url_))), QUrl::StrictMode);
-}
+AddressBook::AddressBook(HttpClient& http, const QUrl& url)
+    : http_(http), opened_(collectionUrl(url)), url_(opened_) {}
 
 std::string AddressBook::path() const { return pathOf(url_); }
 
-QUrl AddressBook::at(const std::string& href) const { return resolved(url_, href); }
+std::optional<QUrl> AddressBook::movedForGood() const {
+  if (!forGood_ || url_ == opened_ || !http_.mayLogIn(url_)) return std::nullopt;
+  return url_;
+}
+
+std::string AddressBook::member(const std::string& href) const {
+  std::string at = pathOf(this->at(href));
+  std::string::size_type name = at.rfind('/') + 1;
+  return at.substr(0, name) == path() ? at : path() + at.substr(name);
+}
+
+// A request to the address book itself; where it answers from another URL,
+// that is where it is now.
+HttpReply AddressBook::ask(const QByteArray& method, const QByteArray& query,
+                           const QByteArray& depth) {
+  HttpReply reply = http_.send(method, url_, query, davHeaders(depth));
+  if (reply.status == 207 && reply.redirect != Redirect::None) {
+    url_ = collectionUrl(reply.url);
+    forGood_ = forGood_ && reply.redirect == Redirect::Permanent;
+  }
+  return reply;
+}
+
+QUrl AddressBook::at(const std::string& href) const { return resolvedHref(url_, href); }
+
+// A listed member that is a card: not the address book itself, nor a
+// collection in it.
+bool AddressBook::isCard(const std::string& href, const DavResponse& response) const {
+  return !response.collection && !href.ends_with('/') && withSlash(href) != path();
+}
 
 Listing AddressBook::list(const std::string& token) {
   int status = 0;
@@ -150,7 +179,7 @@ Listing AddressBook::report(const std::string& token, int& status) {
       xmlEscaped(token) +
       "</D:sync-token><D:sync-level>1</D:sync-level><D:prop><D:getetag/></D:prop>"
       "</D:sync-collection>";
-  HttpReply reply = http_.send("REPORT", url_, query, {{"Depth", "0"}, {"Content-Type", kXmlType}});
+  HttpReply reply = ask("REPORT", query, "0");
   status = reply.status;
   Listing listing;
   if (status != 207) return listing;
@@ -158,11 +187,11 @@ Listing AddressBook::report(const std::string& token, int& status) {
   listing.complete = token.empty();
   listing.token = m.syncToken;
   for (const DavResponse& r : m.responses) {
-    std::string href = pathOf(at(r.href));
-    if (href == path()) continue;
+    std::string href = pathOf(resolvedHref(reply.url, r.href));
+    if (!isCard(href, r)) continue;
     if (r.status == 404) {
       listing.removed.push_back(href);
-    } else if (!r.collection) {
+    } else {
       listing.present.push_back({href, r.etag});
     }
   }
@@ -172,9 +201,11 @@ Listing AddressBook::report(const std::string& token, int& status) {
 Listing AddressBook::propfindListing() {
   Listing listing;
   listing.complete = true;
-  for (const DavResponse& r : propfind(http_, url_, kEtagQuery, "1").responses) {
-    std::string href = pathOf(at(r.href));
-    if (href != path() && !r.collection) listing.present.push_back({href, r.etag});
+  HttpReply reply = ask("PROPFIND", kEtagQuery, "1");
+  expectMultistatus(reply, url_);
+  for (const DavResponse& r : readMultistatus(bodyOf(reply)).responses) {
+    std::string href = pathOf(resolvedHref(reply.url, r.href));
+    if (isCard(href, r)) listing.present.push_back({href, r.etag});
   }
   return listing;
 }
@@ -199,7 +230,7 @@ void AddressBook::fetchBatch(std::vector<std::string>::const_iterator first,
   query += "</C:addressbook-multiget>";
   HttpReply reply;
   try {
-    reply = http_.send("REPORT", url_, query, {{"Depth", "1"}, {"Content-Type", kXmlType}});
+    reply = ask("REPORT", query, "1");
   } catch (const ReplyTooLarge&) {
     if (last - first == 1) throw;
     auto middle = first + (last - first) / 2;
@@ -213,7 +244,7 @@ void AddressBook::fetchBatch(std::vector<std::string>::const_iterator first,
   reply.body = {};
   for (DavResponse& r : m.responses)
     if (r.status != 404 && !r.addressData.empty())
-      take({pathOf(at(r.href)), r.etag, std::move(r.addressData)});
+      take({pathOf(resolvedHref(reply.url, r.href)), r.etag, std::move(r.addressData)});
 }
 
 PutResult AddressBook::put(const std::string& href, const std::string& card,

@@ -4,21 +4,30 @@
 #include <QHostAddress>
 #include <QNetworkReply>
 #include <QSslConfiguration>
+#include <algorithm>
 
+#include "carddav/normal_url.h"
 #include "carddav/server_error.h"
 
 namespace mirvane::carddav {
 namespace {
 
-bool isRedirect(int status) {
-  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+Redirect redirectOf(int status) {
+  if (status == 301 || status == 308) return Redirect::Permanent;
+  if (status == 302 || status == 303 || status == 307) return Redirect::Temporary;
+  return Redirect::None;
 }
 
 std::string shown(const QUrl& url) { return url.toDisplayString(QUrl::RemoveUserInfo).toStdString(); }
 
-QString originOf(const QUrl& url) {
-  return url.scheme() + "://" + url.host() + ":" +
-         QString::number(url.port(url.scheme() == "https" ? 443 : 80));
+bool isLoopback(const QUrl& url) {
+  QHostAddress address(url.host());
+  return url.host() == "localhost" || (!address.isNull() && address.isLoopback());
+}
+
+// What may be sent anything, the login included.
+bool isSafe(const QUrl& url) {
+  return url.scheme() == "https" || (url.scheme() == "http" && isLoopback(url));
 }
 
 }  // namespace
@@ -34,36 +43,56 @@ HttpClient::HttpClient(QString user, PasswordSource password, const QString& caF
 }
 
 void HttpClient::checkUrl(const QUrl& url) {
-  if (url.scheme() == "https") return;
+  if (isSafe(url)) return;
   if (url.scheme() != "http")
     throw ServerError(shown(url) + " is not an http or https address");
-  QHostAddress address(url.host());
-  if (url.host() == "localhost" || (!address.isNull() && address.isLoopback())) return;
   throw ServerError("plain http is used only for this machine (127.0.0.1, ::1, localhost); " +
                     shown(url) + " needs https");
 }
 
+void HttpClient::allowLogin(const QUrl& url) {
+  if (isSafe(url)) allowed_.insert(originOf(url));
+}
+
+void HttpClient::acceptNamed(const HttpReply& reply, const QUrl& named) {
+  if (reply.loggedIn) allowLogin(named);
+}
+
+bool HttpClient::mayLogIn(const QUrl& url) const { return allowed_.contains(originOf(url)); }
+
 // Qt's own answer to a challenge sends the login in Latin-1; ours is
-// written here, once the server has asked, and only for that server.
-bool HttpClient::giveLogin(const QUrl& url, const HttpReply& refusal) {
-  if (!authorization_.isEmpty() || !refusal.challenge.trimmed().toLower().startsWith("basic"))
+// written here, once an origin has asked, and only where it may go.
+bool HttpClient::answerChallenge(const QUrl& url, const HttpReply& refusal) {
+  if (challenged_.contains(originOf(url)) ||
+      !refusal.challenge.trimmed().toLower().startsWith("basic"))
     return false;
+  if (!mayLogIn(url))
+    throw ServerError(shown(url) + " asks for the login, which goes only to the server given "
+                      "and to hosts it names as the account's, not where it redirects: give "
+                      "that URL instead");
   if (user_.isEmpty()) throw ServerError("the server asks for a login: give --user NAME");
-  QString password = passwordSource_();
-  authorization_ = "Basic " + (user_.toUtf8() + ':' + password.toUtf8()).toBase64();
-  loginOrigin_ = originOf(url);
+  if (authorization_.isEmpty())
+    authorization_ = "Basic " + (user_.toUtf8() + ':' + passwordSource_().toUtf8()).toBase64();
+  challenged_.insert(originOf(url));
   return true;
 }
 
 HttpReply HttpClient::send(const QByteArray& method, QUrl url, const QByteArray& body,
                            const Headers& headers) {
+  Redirect way = Redirect::None;
   for (int hop = 0;; ++hop) {
     checkUrl(url);
     HttpReply reply = sendOnce(method, url, body, headers);
-    if (reply.status == 401 && giveLogin(url, reply)) reply = sendOnce(method, url, body, headers);
+    if (reply.status == 401 && answerChallenge(url, reply))
+      reply = sendOnce(method, url, body, headers);
     if (reply.status == 401) throw ServerError("the server refused the login for " + shown(url));
-    if (!isRedirect(reply.status)) return reply;
+    Redirect redirect = redirectOf(reply.status);
+    if (redirect == Redirect::None) {
+      reply.redirect = way;
+      return reply;
+    }
     if (hop == kMaxRedirects) throw ServerError("too many redirects from " + shown(url));
+    way = std::max(way, redirect);
     url = reply.url;
   }
 }
@@ -77,8 +106,8 @@ HttpReply HttpClient::sendOnce(const QByteArray& method, const QUrl& url, const 
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                        QNetworkRequest::AlwaysNetwork);
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
-  if (!authorization_.isEmpty() && originOf(url) == loginOrigin_)
-    request.setRawHeader("Authorization", authorization_);
+  bool loggedIn = challenged_.contains(originOf(url));
+  if (loggedIn) request.setRawHeader("Authorization", authorization_);
   if (!extraCertificates_.isEmpty()) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificates(extraCertificates_);
@@ -98,6 +127,7 @@ HttpReply HttpClient::sendOnce(const QByteArray& method, const QUrl& url, const 
   loop.exec();
   if (tooLarge) throw ReplyTooLarge("the reply from " + shown(url) + " is larger than 64 MiB");
   HttpReply out;
+  out.loggedIn = loggedIn;
   out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (out.status == 0) {
     std::string why = reply->error() == QNetworkReply::OperationCanceledError

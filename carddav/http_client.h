@@ -1,11 +1,13 @@
 // HTTP for a CardDAV server: every request with a time-out, a cap on the
 // reply, a few redirects at most, TLS always verified, plain HTTP only to
-// this machine, and Basic login only when the server asks for one.
+// this machine, and Basic login only in answer to a challenge, and only
+// to an origin the login may go to.
 #pragma once
 
 #include <QByteArray>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QSet>
 #include <QSslCertificate>
 #include <QUrl>
 #include <functional>
@@ -15,12 +17,17 @@
 
 namespace mirvane::carddav {
 
+// The weakest redirect on a request's way: the later, the weaker.
+enum class Redirect { None, Permanent, Temporary };
+
 struct HttpReply {
   int status = 0;
   QByteArray body;
   QByteArray etag;
   QByteArray challenge;  // WWW-Authenticate, on a 401
   QUrl url;              // after redirects
+  Redirect redirect = Redirect::None;
+  bool loggedIn = false;  // the request that got this reply carried the login
 };
 
 using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
@@ -40,27 +47,39 @@ class HttpClient {
   HttpClient(QString user, PasswordSource password, const QString& caFile);
 
   // Throws ServerError where no HTTP status came back, for a login the
-  // server refused (401) and for a URL the rules above forbid. The login
-  // goes as UTF-8 (RFC 7617), whatever the server's challenge says.
+  // server refused (401), for a login asked where it may not go, and for a
+  // URL the rules above forbid. The login goes as UTF-8 (RFC 7617),
+  // whatever the server's challenge says.
   HttpReply send(const QByteArray& method, QUrl url, const QByteArray& body = {},
                  const Headers& headers = {});
 
   // Plain HTTP is allowed only to a loopback address. Throws ServerError.
   static void checkUrl(const QUrl& url);
 
+  // The login may go to the origin of `url` when it asks: the URL the user
+  // gave, and the address book a run of theirs found from it.
+  void allowLogin(const QUrl& url);
+  // `named` came in `reply` as the account's own (its principal, home or
+  // address book): its origin is the server's word, not a redirect, when
+  // the reply answered the login.
+  void acceptNamed(const HttpReply& reply, const QUrl& named);
+  bool mayLogIn(const QUrl& url) const;
+
   int requests() const { return requests_; }
 
  private:
   HttpReply sendOnce(const QByteArray& method, const QUrl& url, const QByteArray& body,
                      const Headers& headers);
-  bool giveLogin(const QUrl& url, const HttpReply& refusal);
+  bool answerChallenge(const QUrl& url, const HttpReply& refusal);
 
   QNetworkAccessManager manager_;
   QString user_;
   PasswordSource passwordSource_;
-  // Basic's credentials, sent only to the server that asked for them.
+  // Basic's credentials, asked for once, sent only to the origins that
+  // challenged for them among those they may go to.
   QByteArray authorization_;
-  QString loginOrigin_;
+  QSet<QString> allowed_;
+  QSet<QString> challenged_;
   QList<QSslCertificate> extraCertificates_;
   int requests_ = 0;
 };

@@ -28,9 +28,10 @@ bool strong(const std::string& etag) { return !etag.empty() && !etag.starts_with
 
 }  // namespace
 
-std::vector<ServerCard> serverCards(carddav::AddressBook& book, const SyncState& state,
+std::vector<ServerCard> serverCards(carddav::AddressBook& book, SyncState& state,
                                     std::string& token) {
   carddav::Listing listing = book.list(state.token);
+  for (Entry& entry : state.entries) entry.href = book.member(entry.href);
   std::map<std::string, std::string> etagOf;  // href -> ETag, as the server has them now
   std::map<std::string, const Entry*> known;
   for (const Entry& entry : state.entries) {

@@ -13,9 +13,10 @@ namespace mirvane::sync {
 
 // Every card, from the state's where its ETag is unchanged since; `token`
 // gets the server's new sync token. The cards' texts are not kept: only
-// their fields. A card listed but not sent is marked missing. Throws
-// ServerError.
-std::vector<ServerCard> serverCards(carddav::AddressBook& book, const SyncState& state,
+// their fields. The state's hrefs are spelled as the listing's, and follow
+// an address book that moved. A card listed but not sent is marked
+// missing. Throws ServerError.
+std::vector<ServerCard> serverCards(carddav::AddressBook& book, SyncState& state,
                                     std::string& token);
 
 // Fetches the cards at `hrefs` whole, in place of those in `cards`; a card

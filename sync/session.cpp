@@ -97,8 +97,8 @@ class Session {
     book_ = loadBook(options_.book);
     carddav::HttpClient http(QString::fromStdString(state.user), passwordSource(password),
                              QString::fromStdString(state.caFile));
-    if (state.collection.empty()) state.collection = find(http, state.url);
-    carddav::AddressBook dav(http, QUrl(QString::fromStdString(state.collection)));
+    http.allowLogin(QUrl(QString::fromStdString(state.url)));
+    carddav::AddressBook dav(http, addressBook(http, state));
     for (int round = 0; round < kRounds; ++round) {
       std::optional<int> status = syncRound(dav, state);
       if (status) return *status;
@@ -126,18 +126,38 @@ class Session {
     return file;
   }
 
-  std::string find(carddav::HttpClient& http, const std::string& url) {
+  // The address book the state keeps, else the one found from the URL; the
+  // state keeps only one that the login may go to, else the next run looks
+  // for it again.
+  QUrl addressBook(carddav::HttpClient& http, SyncState& state) {
+    QUrl kept(QString::fromStdString(state.collection));
+    if (!state.collection.empty()) {
+      http.allowLogin(kept);
+      return kept;
+    }
     std::vector<std::string> others;
-    QUrl found = carddav::findAddressBook(http, QUrl(QString::fromStdString(url)), others);
+    QUrl found = carddav::findAddressBook(http, QUrl(QString::fromStdString(state.url)), others);
     for (const std::string& other : others)
       err_ << kPrefix << "also on the server, not synced: " << other << "\n";
-    return found.toString(QUrl::FullyEncoded).toStdString();
+    if (http.mayLogIn(found)) state.collection = found.toString(QUrl::FullyEncoded).toStdString();
+    return found;
+  }
+
+  // Said once: from then on the state keeps where the address book is.
+  void keepMove(const carddav::AddressBook& dav, SyncState& next) {
+    std::optional<QUrl> moved = dav.movedForGood();
+    if (!moved) return;
+    std::string url = moved->toString(QUrl::FullyEncoded).toStdString();
+    if (url == next.collection) return;
+    err_ << kPrefix << "the address book has moved for good to " << url << "\n";
+    next.collection = url;
   }
 
   // The exit status, or nothing when a card or the book changed meanwhile.
   std::optional<int> syncRound(carddav::AddressBook& dav, SyncState& state) {
     SyncState next = state;
     std::vector<ServerCard> cards = serverCards(dav, state, next.token);
+    keepMove(dav, next);
     MergeInput in{recordsOf(book_.book), state.entries, std::move(cards), dav.path(),
                   options_.prefer, options_.forceDelete};
     MergeResult result = mergeWhole(dav, in);

@@ -7,7 +7,8 @@
 //
 //   mirvane-sync state	2
 //   url	URL                  as given on the first run
-//   collection	URL           the address book found from it
+//   collection	URL           the address book found from it, or where it moved
+//                            for good; empty when the login may not go there
 //   user	NAME
 //   password-command	CMD
 //   ca-file	FILE

@@ -6,17 +6,33 @@ import fcntl
 import functools
 import http.server
 import os
+import re
 import shlex
 import subprocess
 import tempfile
 import termios
 import threading
 import unittest
+import urllib.parse
 
 import servers
 import world
+from proxy import Proxy
 from servers import card
 from world import World
+
+# The href of an account's principal or home in a reply, before its path.
+HOME_HREF = re.compile(rb"(<(?:\w+:)?(?:current-user-principal|addressbook-home-set)\b[^>]*>"
+                       rb"\s*<(?:\w+:)?href>)(?=/)")
+
+
+def path_of(url):
+    return urllib.parse.urlsplit(url).path
+
+
+def state_setting(w, name):
+    with open(w.book + ".sync", encoding="utf-8") as f:
+        return [line.rstrip("\n").split("\t")[1] for line in f if line.startswith(name + "\t")][0]
 
 
 class Access(servers.WithServer):
@@ -185,6 +201,124 @@ class Access(servers.WithServer):
         self.assertIn(w.url, r.stderr)
         self.assertFalse(os.path.exists(w.book + ".sync"))
         self.assertEqual(servers.Cards(self.server, w.url).etags(), {})
+
+    def test_the_login_never_follows_a_redirect_to_another_host(self):
+        login = servers.basic_login(self.server.user, self.server.password)
+        cases = [
+            # what, whether the host given asks for the login first, the login the host
+            # redirected to passes on itself (else it asks for one), exit status
+            ("redirected at once to a host that asks", False, None, 3),
+            ("redirected after the login to a host that asks", True, None, 3),
+            ("redirected after the login to a host that asks for none", True, login, 0),
+        ]
+        for what, challenge, passed, status in cases:
+            with self.subTest(what):
+                w = World(self.server)
+                w.cards.put("a", card("Анна", "1"))
+                book = path_of(w.url)
+                other = self.proxy(login=passed)
+                given = self.proxy(challenge=challenge,
+                                   redirect=lambda path: (307, other.root + path))
+                w.url = given.root + book
+                r = w.sync()
+                self.assertEqual(r.returncode, status, r.stderr)
+                self.assertEqual(any(login for _, _, login in given.logins), challenge)
+                self.assertEqual([login for _, _, login in other.logins if login], [])
+                if status:
+                    self.assertIn("%s%s asks for the login" % (other.root, book), r.stderr)
+                    self.assertIn("give that URL instead", r.stderr)
+                else:
+                    self.assertEqual(len(w.read_book()), 1)
+
+    def test_an_address_book_home_on_another_host(self):
+        w = World(self.server.login_as("galina"))  # its only address book
+        w.cards.put("a", card("Анна", "1"))
+        home = self.proxy()
+        given = self.proxy(respell=lambda body: HOME_HREF.sub(rb"\1" + home.root.encode(), body))
+        w.url = given.root + "/"
+        for run in ("first", "second"):
+            with self.subTest(run):
+                before = given.requests()
+                r = w.sync()
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(len(w.read_book()), 1)
+        self.assertEqual(given.requests(), before, "the second run asks the home's host alone")
+        self.assertTrue(any(login for _, _, login in home.logins))
+        self.assertIn(home.root, state_setting(w, "collection"))
+
+    def test_an_address_book_that_moved(self):
+        cases = [
+            # the redirect, whether the state keeps where it points, whether a run saw the
+            # address book and its cards at the old URL before it moved
+            (301, True, False),
+            (307, False, False),
+            (301, True, True),
+        ]
+        for status, kept, later in cases:
+            with self.subTest(status=status, later=later):
+                w = World(self.server)
+                w.write_book([("Анна", "1"), ("Борис", "2"), ("Вера", "3")])
+                book = path_of(w.url)
+                moved = not later
+
+                def old_to_new(path):
+                    return book + path[len("/old/"):] if path.startswith("/old/") else path
+
+                server = self.proxy(
+                    redirect=lambda path: (status, server.root + old_to_new(path))
+                    if moved and path.startswith("/old/") else None,
+                    forward=old_to_new,
+                    respell=lambda body: body if moved else body.replace(
+                        book.encode(), b"/old/"))
+                w.url = server.root + "/old/"
+                if later:
+                    self.assertEqual(w.sync().returncode, 0)
+                    moved = True
+                    self.rename_on_server(w, "Анна", "Аня")  # listed as changed
+                first, second = w.sync(), w.sync()
+                for r in (first, second):
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(len(w.cards.etags()), 3)
+                self.assertEqual(sorted(r[0] for r in w.read_book()),
+                                 ["Аня" if later else "Анна", "Борис", "Вера"])
+                self.assertEqual("moved for good to" in first.stderr, kept, first.stderr)
+                self.assertNotIn("moved", second.stderr)
+                self.assertEqual(state_setting(w, "collection"),
+                                 server.root + (book if kept else "/old/"))
+
+    def rename_on_server(self, w, name, new_name):
+        href, text = [(h, t) for h, t in w.cards.by_href().items() if "FN:%s\r" % name in t][0]
+        status, _ = self.server.request("PUT", self.server.root + href,
+                                        text.replace(name, new_name).encode(),
+                                        {"Content-Type": "text/vcard"})
+        self.assertIn(status, (201, 204))
+
+    def test_a_card_listed_in_another_spelling_is_the_same_card(self):
+        w = World(self.server)
+        w.cards.put("ivan@home", card("Иван", "1", uid="ivan"))
+        respelled = False
+
+        def respell(body):
+            if not respelled:
+                return body
+            return body.replace(b"@home", b"%40home") if b"@home" in body else body.replace(
+                b"%40home", b"@home")
+
+        server = self.proxy(respell=respell)
+        w.url = server.root + path_of(w.url)
+        first = w.sync()
+        respelled = True
+        w.cards.put("ivan@home", card("Иван", "2", uid="ivan"))  # listed as changed
+        second = w.sync()
+        for r in (first, second):
+            self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(w.read_book(), [("Иван", "2", "", "", "", "")])
+        self.assertEqual(len(w.cards.etags()), 1)
+
+    def proxy(self, **rules):
+        p = Proxy(self.server.port, **rules)
+        self.addCleanup(p.close)
+        return p
 
 
 class RadicaleAccess(Access, unittest.TestCase):

@@ -28,7 +28,12 @@ CALENDAR_BODY = (b'<D:mkcol xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:calda
 ETAG_QUERY = b'<D:propfind xmlns:D="DAV:"><D:prop><D:getetag/></D:prop></D:propfind>'
 
 # The logins of the servers that have them.
-ACCOUNTS = {"anna": "Secret 1", "boris": "Secret 2", "vera": "пароль-Ёжик"}
+ACCOUNTS = {"anna": "Secret 1", "boris": "Secret 2", "vera": "пароль-Ёжик", "galina": "Secret 4"}
+
+
+def basic_login(user, password):
+    """The Authorization header of a Basic login."""
+    return "Basic " + base64.b64encode(("%s:%s" % (user, password)).encode()).decode()
 
 
 def free_port():
@@ -102,8 +107,7 @@ class Server:
     def request(self, method, url, body=None, headers=None):
         headers = dict(headers or {})
         if self.user:
-            login = base64.b64encode(("%s:%s" % (self.user, self.password)).encode())
-            headers["Authorization"] = "Basic " + login.decode()
+            headers["Authorization"] = basic_login(self.user, self.password)
         request = urllib.request.Request(url, data=body, method=method, headers=headers)
         context = ssl.create_default_context(cafile=self.cafile) if self.cafile else None
         try:
