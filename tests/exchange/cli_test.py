@@ -191,7 +191,7 @@ IMPORTS = [
      [row("Anna", "+7 900", "", "anna@example.com")]),
     ("joined exports' marks, Excel's separator line and a separator ending each row",
      ("in.csv", b"\xef\xbb\xbf\xef\xbb\xbfsep=;\r\nFirst Name;Mobile Phone;\r\n"
-                + "Анна;1;;\r\n".encode() + b"\xef\xbb\xbf" + "Борис;2;\r\n".encode()),
+                + "Анна;1;;\r\n".encode() + b"\xef\xbb\xbf" + "Борис;2;;\r\n".encode()),
      [], 0, [], [row("Анна", "1"), row("Борис", "2")]),
     ("a Google CSV whose download stopped inside a letter",
      ("in.csv", "Name,Given Name,Family Name,Phone 1 - Type,Phone 1 - Value\r\n"
