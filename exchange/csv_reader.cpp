@@ -158,7 +158,7 @@ class RowFitter {
 void readCsv(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
   std::string storage;
   const bool marked = bytes.starts_with(kUtf8Mark);
-  std::string_view text = unmarkedText(bytes, encoding, storage);
+  std::string_view text = fileText(bytes, encoding, storage, sink);
   // Exports joined into one may put a mark of their own before the header.
   while (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
   CellDecoder decoder(text, encoding, marked, sink);

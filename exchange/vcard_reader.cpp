@@ -228,7 +228,8 @@ class Card {
 // warning. Only text that does not begin as a vCard file is refused.
 class CardReader {
  public:
-  CardReader(TextEncoding encoding, ReadSink& sink) : decoder_(encoding, sink), sink_(sink) {}
+  CardReader(std::string_view text, TextEncoding encoding, ReadSink& sink)
+      : decoder_(encoding, sink, text), sink_(sink) {}
 
   void read(const LogicalLine& logical) {
     const bool begins = isBoundary(logical.text, "begin");
@@ -329,8 +330,9 @@ class CardReader {
 
 void readVCards(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
   std::string storage;
-  LogicalLines lines(unmarkedText(bytes, encoding, storage));
-  CardReader reader(encoding, sink);
+  const std::string_view text = fileText(bytes, encoding, storage, sink);
+  LogicalLines lines(text);
+  CardReader reader(text, encoding, sink);
   for (LogicalLine logical; lines.next(logical);) reader.read(logical);
   reader.finish();
 }

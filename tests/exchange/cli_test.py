@@ -75,9 +75,10 @@ class Messages(ToolTest):
         self.fails(1, ["a.bin", "-"], "mirvane-convert: '-' needs --to bin, vcf or csv; see --help")
         self.fails(1, ["--vcard21", "a.bin", "b.vcf", "--vcard4"],
                    "mirvane-convert: --vcard21 and --vcard4: give one vCard version; see --help")
-        self.fails(1, ["--encoding", "koi8-r", "a.csv", "b.bin"],
-                   "mirvane-convert: --encoding koi8-r: the encodings are utf-8, windows-1251 and"
-                   " utf-16; see --help")
+        self.fails(1, ["--encoding", "ebcdic", "a.csv", "b.bin"],
+                   "mirvane-convert: --encoding ebcdic: the encodings are utf-8, utf-16,"
+                   " windows-1251, koi8-r, cp866, windows-1252, windows-1250, iso-8859-2 and"
+                   " shift-jis; see --help")
 
     def test_help_and_version(self):
         self.assertTrue(self.convert("--help").stdout.startswith(b"Usage: mirvane-convert "))

@@ -74,7 +74,8 @@ TEST(CsvReader, ReadsUtf16OfEitherByteOrder) {
 std::string noNameColumn(const std::string& found) {
   return "the header row has no name column; found " + found +
          "; looked for Name, Ф.И.О., Display Name, Отображаемое имя, Full Name, First Name, Имя, "
-         "Given Name, Middle Name, Отчество, Additional Name, Last Name, Фамилия, Family Name";
+         "Ім'я, Vorname, Given Name, Middle Name, Отчество, По батькові, Weitere Vornamen, "
+         "Additional Name, Last Name, Фамилия, Прізвище, Nachname, Family Name";
 }
 
 class BrokenCsv : public ::testing::TestWithParam<BrokenInput> {};
