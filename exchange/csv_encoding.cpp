@@ -62,7 +62,7 @@ Lines judged(std::string_view text) {
 
 CellDecoder::CellDecoder(std::string_view& text, TextEncoding encoding, bool marked, ReadSink& sink)
     : sink_(sink) {
-  if (encoding != TextEncoding::Detect && encoding != TextEncoding::Utf8) {
+  if (isOtherEncoding(encoding)) {
     text = converted_ = textIn(text, encoding);
     return;
   }

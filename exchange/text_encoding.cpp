@@ -165,7 +165,7 @@ std::string readAsText(TextEncoding encoding) {
 }
 
 std::string TextDecoder::utf8(std::string_view bytes, int line) {
-  if (encoding_ != TextEncoding::Detect && encoding_ != TextEncoding::Utf8)
+  if (isOtherEncoding(encoding_))
     return textIn(bytes, encoding_);
   std::size_t bad = firstNonUtf8(bytes);
   if (bad == std::string_view::npos) return std::string(bytes);

@@ -37,6 +37,13 @@ constexpr std::array<Charset, 9> kCharsets = {{
 // Not for Detect.
 const Charset& charsetOf(TextEncoding encoding);
 
+// Whether text is read in an encoding other than UTF-8 and UTF-16, with
+// no regard to what its bytes look like.
+constexpr bool isOtherEncoding(TextEncoding encoding) {
+  return encoding != TextEncoding::Detect && encoding != TextEncoding::Utf8 &&
+         encoding != TextEncoding::Utf16;
+}
+
 // The file's text without a leading byte order mark. UTF-16, which needs
 // its mark, is made UTF-8 in `storage` and `encoding` becomes Utf8.
 // Throws FormatError for UTF-16 that is malformed or has no mark.
