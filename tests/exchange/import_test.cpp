@@ -380,6 +380,12 @@ INSTANTIATE_TEST_SUITE_P(
                "3 contact \"鈴木花子\": Name: 4 character(s) not in Windows-1251 became \"?\"",
                "3 3 contacts are named \"????\"; the window's modify and delete act on each of them",
                "4 contact \"佐藤一郎\": Name: 4 character(s) not in Windows-1251 became \"?\""}},
+        Shape{"schemes the book would hold as schemes once their letters lose their marks",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Li\r\nEMAIL:MÁILTO:li@example.com\r\n"
+              "TEL;TYPE=cell:ｔｅｌ：+7 916 000 1122\r\nEND:VCARD\r\n",
+              {{"Li", "+7 916 000 1122", "", "li@example.com", "", ""}},
+              {}},
         Shape{"a name cut at a blank, from vCard",
               ContactFormat::VCard,
               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Apple Computer AG\r\n"
