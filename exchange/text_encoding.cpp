@@ -172,11 +172,9 @@ std::string TextDecoder::utf8(std::string_view bytes, int line) {
   if (encoding_ != TextEncoding::Detect)
     throw FormatError(line + static_cast<int>(std::count(bytes.begin(), bytes.begin() + bad, '\n')),
                       "not UTF-8 text");
-  if (!detected_) {
-    detected_ = detectedEncoding(file_.empty() ? bytes : file_);
-    sink_.warn({line, readAsText(*detected_)});
-  }
-  return textIn(bytes, *detected_);
+  const TextEncoding detected = detectedEncoding(bytes);
+  if (said_.insert(detected).second) sink_.warn({line, readAsText(detected)});
+  return textIn(bytes, detected);
 }
 
 }  // namespace mirvane

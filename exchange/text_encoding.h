@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -77,12 +78,13 @@ std::string textIn(std::string_view bytes, TextEncoding encoding);
 std::string readAsText(TextEncoding encoding);
 
 // A vCard file's values as UTF-8 by the file's encoding. Under Detect, a
-// value that is not UTF-8 is read in the encoding detected in `file` (in
-// the value itself when no file is given), and that is said once.
+// value that is not UTF-8 is read in the encoding detected in the value
+// itself, so that it reads the same in whatever card holds it (the sync
+// reads a card again after patching another of its lines); each encoding
+// taken is said once.
 class TextDecoder {
  public:
-  TextDecoder(TextEncoding encoding, ReadSink& sink, std::string_view file = {})
-      : encoding_(encoding), sink_(sink), file_(file) {}
+  TextDecoder(TextEncoding encoding, ReadSink& sink) : encoding_(encoding), sink_(sink) {}
 
   // Throws FormatError at `line` for text that is not UTF-8 where UTF-8
   // is certain.
@@ -91,8 +93,7 @@ class TextDecoder {
  private:
   TextEncoding encoding_;
   ReadSink& sink_;
-  std::string_view file_;
-  std::optional<TextEncoding> detected_;
+  std::set<TextEncoding> said_;
 };
 
 }  // namespace mirvane

@@ -228,8 +228,7 @@ class Card {
 // warning. Only text that does not begin as a vCard file is refused.
 class CardReader {
  public:
-  CardReader(std::string_view text, TextEncoding encoding, ReadSink& sink)
-      : decoder_(encoding, sink, text), sink_(sink) {}
+  CardReader(TextEncoding encoding, ReadSink& sink) : decoder_(encoding, sink), sink_(sink) {}
 
   void read(const LogicalLine& logical) {
     const bool begins = isBoundary(logical.text, "begin");
@@ -330,9 +329,8 @@ class CardReader {
 
 void readVCards(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
   std::string storage;
-  const std::string_view text = fileText(bytes, encoding, storage, sink);
-  LogicalLines lines(text);
-  CardReader reader(text, encoding, sink);
+  LogicalLines lines(fileText(bytes, encoding, storage, sink));
+  CardReader reader(encoding, sink);
   for (LogicalLine logical; lines.next(logical);) reader.read(logical);
   reader.finish();
 }
