@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "book/base_letters.h"
 #include "book/utf8.h"
 
 namespace mirvane {
@@ -42,6 +43,13 @@ constexpr std::array<Entry, 128> byCharacter() {
 
 constexpr std::array<Entry, 128> kByCharacter = byCharacter();
 
+// A combining mark's base is the letter before it, which is said.
+void noteBase(CodePageLoss& loss, std::string_view character, const std::string& base) {
+  std::pair<std::string, std::string> replaced{std::string(character), base};
+  if (!base.empty() && std::find(loss.based.begin(), loss.based.end(), replaced) == loss.based.end())
+    loss.based.push_back(std::move(replaced));
+}
+
 }  // namespace
 
 char16_t characterOf(unsigned char byte) {
@@ -57,15 +65,24 @@ char byteOf(char32_t character) {
                                                              : '?';
 }
 
-std::string utf8ToCodePage(std::string_view utf8, int* lost) {
+std::string utf8ToCodePage(std::string_view utf8, CodePageLoss* loss) {
+  CodePageLoss ignored;
+  CodePageLoss& said = loss ? *loss : ignored;
   std::string bytes;
   bytes.reserve(utf8.size());
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    char32_t c = decodeUtf8(utf8, pos).value_or(U'\uFFFD');
-    char byte = byteOf(c);
-    if (byte == '?' && c != U'?' && lost) ++*lost;
-    bytes.push_back(byte);
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const std::size_t start = pos;
+    const char32_t c = decodeUtf8(utf8, pos).value_or(U'\uFFFD');
+    const char byte = byteOf(c);
+    if (byte != '?' || c == U'?') {
+      bytes.push_back(byte);
+    } else if (std::optional<std::string> base = baseLetters(c)) {
+      bytes += *base;
+      noteBase(said, utf8.substr(start, pos - start), *base);
+    } else {
+      bytes.push_back('?');
+      ++said.lost;
+    }
   }
   return bytes;
 }

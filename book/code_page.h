@@ -6,6 +6,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace mirvane {
 
@@ -16,9 +18,19 @@ char16_t characterOf(unsigned char byte);
 // The byte that holds the character, or '?' when the code page has none.
 char byteOf(char32_t character);
 
-// UTF-8 text to bytes; each character the code page lacks, and each
-// malformed sequence, becomes one '?'. Counts them in `lost` when given.
-std::string utf8ToCodePage(std::string_view utf8, int* lost = nullptr);
+// What became of the characters that the code page lacks.
+struct CodePageLoss {
+  int lost = 0;  // those that became '?'
+  // Each character that became its base letters, once, in text order,
+  // with them: UTF-8 and code page bytes.
+  std::vector<std::pair<std::string, std::string>> based;
+};
+
+// UTF-8 text to bytes; each character the code page lacks becomes its
+// base letters (see base_letters.h), and where it has none, as each
+// malformed sequence, one '?'. Says what was replaced in `loss` when
+// given.
+std::string utf8ToCodePage(std::string_view utf8, CodePageLoss* loss = nullptr);
 
 std::string codePageToUtf8(std::string_view bytes);
 

@@ -22,7 +22,9 @@ std::string_view fieldText(const PhoneBook& book, int slot, Field field) {
 }
 
 void storeField(PhoneBook& book, int slot, Field field, std::string_view text) {
-  std::string_view kept = trimmed(text).substr(0, capacity(field));
+  // A cut that ends in a blank leaves it trimmed too, so the stored text
+  // reads back as itself and a name cut by any program is the same name.
+  std::string_view kept = trimmed(trimmed(text).substr(0, capacity(field)));
   std::uint8_t* start = book.slot(slot).bytes.data() + layout(field).offset;
   start[0] = static_cast<std::uint8_t>(kept.size());
   std::memcpy(start + 1, kept.data(), kept.size());

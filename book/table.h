@@ -27,7 +27,8 @@ struct PhoneBook {
 // The field's text: as many bytes as its length byte counts.
 std::string_view fieldText(const PhoneBook& book, int slot, Field field);
 
-// Trims bytes 0..32 from both ends, cuts to the field's capacity, stores.
+// Trims bytes 0..32 from both ends, cuts to the field's capacity, trims
+// what the cut leaves, stores: the one rule for a field's text.
 void storeField(PhoneBook& book, int slot, Field field, std::string_view text);
 
 // Byte-wise, case-sensitive; neither side is trimmed or cut.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "exchange/ascii_case.h"
+#include "exchange/text_encoding.h"
 
 namespace mirvane::converter {
 
@@ -21,12 +22,6 @@ constexpr std::array<std::pair<std::string_view, VCardVersion>, 3> kVersionOptio
     {"vcard21", VCardVersion::V21},
     {"vcard3", VCardVersion::V3},
     {"vcard4", VCardVersion::V4},
-}};
-
-constexpr std::array<std::pair<std::string_view, TextEncoding>, 3> kEncodings = {{
-    {"utf-8", TextEncoding::Utf8},
-    {"windows-1251", TextEncoding::Windows1251},
-    {"utf-16", TextEncoding::Utf16},
 }};
 
 constexpr cli::Option kOptions[] = {
@@ -59,9 +54,13 @@ void askVersion(std::optional<VCardVersion>& asked, VCardVersion version) {
 }
 
 TextEncoding encodingArgument(const std::string& value) {
-  for (const auto& [name, encoding] : kEncodings)
-    if (lowerCase(value) == name) return encoding;
-  throw UsageError("--encoding " + value + ": the encodings are utf-8, windows-1251 and utf-16");
+  std::string names;
+  for (const Charset& charset : kCharsets) {
+    if (lowerCase(value) == lowerCase(charset.name)) return charset.encoding;
+    names += (names.empty() ? "" : charset.encoding == kCharsets.back().encoding ? " and " : ", ") +
+             lowerCase(charset.name);
+  }
+  throw UsageError("--encoding " + value + ": the encodings are " + names);
 }
 
 // The side's format: given with --from or --to, else from the extension.
@@ -117,10 +116,11 @@ const char* const kUsage =
     "  --vcard3       write vCard 3.0, which phones import (the default)\n"
     "  --vcard4       write vCard 4.0\n"
     "  --encoding ENCODING\n"
-    "                 read vCard or CSV INPUT as utf-8, windows-1251 or utf-16\n"
-    "                 (either byte order, by its mark); without it, UTF-16 is\n"
-    "                 known by its mark and other text that is not UTF-8 is\n"
-    "                 read as Windows-1251\n"
+    "                 read vCard or CSV INPUT as utf-8, utf-16 (either byte\n"
+    "                 order), windows-1251, koi8-r, cp866, windows-1252,\n"
+    "                 windows-1250, iso-8859-2 or shift-jis; without it, text\n"
+    "                 that is not UTF-8 is read in the encoding detected,\n"
+    "                 Windows-1251 when unsure\n"
     "  --strict       treat every warning as an error\n"
     "  --first-100    keep the first 100 contacts of a longer input\n"
     "  -h, --help     show this help and exit\n"

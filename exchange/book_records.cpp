@@ -26,13 +26,23 @@ struct Target {
   }
 };
 
+std::string basedText(const std::vector<std::pair<std::string, std::string>>& based) {
+  std::string text = "letters not in Windows-1251 stored as their base letters: ";
+  for (const auto& [letter, base] : based)
+    text += (&letter == &based.front().first ? "" : ", ") + quotedText(letter) + " as " +
+            quotedText(base);
+  return text;
+}
+
 // Stores a UTF-8 text by the open command's rules, numbers made dialable
 // first, and says what was lost on the way.
 void storeText(Target& t, int line, Field field, std::string_view text) {
-  int lost = 0;
-  std::string bytes = utf8ToCodePage(text, &lost);
-  if (lost > 0)
-    t.warn(line, field, std::to_string(lost) + " character(s) not in Windows-1251 became \"?\"");
+  CodePageLoss loss;
+  std::string bytes = utf8ToCodePage(text, &loss);
+  if (!loss.based.empty()) t.warn(line, field, basedText(loss.based));
+  if (loss.lost > 0)
+    t.warn(line, field,
+           std::to_string(loss.lost) + " character(s) not in Windows-1251 became \"?\"");
   if (isNumber(field)) {
     Dialable fitted = dialable(bytes, field);
     if (!fitted.extension.empty())

@@ -20,8 +20,10 @@ std::string writeCsv(const PhoneBook& book);
 // name, else given, middle and family name. A number whose column or
 // label names no field is another number of the record; a second value
 // for a field, and Google's further values in one cell, are dropped with a
-// warning. A row shorter than the header has its last cells empty, and
-// blank cells past its end are dropped. The separator is the comma, or the
+// warning. A row shorter than the header has its last cells empty. Blank
+// cells past the header's end are dropped where every row has them (an
+// exporter's separator ending each line); a row with cells past it is
+// refused otherwise. The separator is the comma, or the
 // semicolon when the header uses that, or what a first line "sep=X" names.
 // Lines end with CRLF, LF or CR; byte order marks at their start are
 // passed over. Under Detect, rows that are not UTF-8 are read as

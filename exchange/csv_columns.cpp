@@ -14,54 +14,67 @@ namespace mirvane {
 namespace {
 
 struct KnownColumn {
-  std::string_view names;  // English first, then Russian; "|" between
+  std::string_view names;  // English, Russian, Ukrainian, German; "|" between
   Holds holds;
   std::optional<Field> field = std::nullopt;
 };
 
 // The columns that carry something the book holds, as the mail services'
 // exports (Google's, Outlook's, Thunderbird's, LinkedIn's, in English and
-// in Russian) and phone backups name them, in the order their values are
+// in Russian; Outlook's also in Ukrainian and German) and phone backups
+// name them, in the order their values are
 // preferred where two fill one field: a home fax before a business fax,
 // whichever of them the export writes first.
 constexpr std::array<KnownColumn, 39> kMailColumns = {
     {{"Display Name|Отображаемое имя", Holds::FullName},
      {"Full Name", Holds::FullName},
-     {"First Name|Имя", Holds::GivenName},
+     {"First Name|Имя|Ім'я|Vorname", Holds::GivenName},
      {"Given Name", Holds::GivenName},
-     {"Middle Name|Отчество", Holds::MiddleName},
+     {"Middle Name|Отчество|По батькові|Weitere Vornamen", Holds::MiddleName},
      {"Additional Name", Holds::MiddleName},
-     {"Last Name|Фамилия", Holds::FamilyName},
+     {"Last Name|Фамилия|Прізвище|Nachname", Holds::FamilyName},
      {"Family Name", Holds::FamilyName},
-     {"Nickname|Псевдоним", Holds::Nickname},
-     {"Company|Организация", Holds::Company},
+     {"Nickname|Псевдоним|Псевдонім", Holds::Nickname},
+     {"Company|Организация|Організація|Firma", Holds::Company},
      {"Organization|Organisation|Organization Name|Organization 1 - Name", Holds::Company},
-     {"Mobile Phone|Мобильный телефон|Телефон переносной", Holds::Number, Field::Mobile},
+     {"Mobile Phone|Мобильный телефон|"
+      "Телефон переносной|Мобільний телефон|Mobiltelefon",
+      Holds::Number, Field::Mobile},
      {"Mobile Number|Номер мобильного телефона|Номер сотового телефона", Holds::Number,
       Field::Mobile},
-     {"Home Phone|Домашний телефон", Holds::Number, Field::Tel},
-     {"Home Phone 2|Телефон дом. 2", Holds::Number, Field::Tel},
-     {"Home Fax|Домашний факс", Holds::Number, Field::Fax},
+     {"Home Phone|Домашний телефон|"
+      "Домашній телефон|Telefon privat|Telefon (privat)",
+      Holds::Number, Field::Tel},
+     {"Home Phone 2|Телефон дом. 2|"
+      "Домашній телефон 2|Telefon privat 2|Telefon (privat 2)",
+      Holds::Number, Field::Tel},
+     {"Home Fax|Домашний факс|Домашній факс|Fax privat", Holds::Number, Field::Fax},
      {"Fax Number|Номер факса", Holds::Number, Field::Fax},
-     {"Business Fax|Рабочий факс", Holds::Number, Field::Fax},
-     {"Other Fax|Другой факс", Holds::Number, Field::Fax},
-     {"Primary Phone|Основной телефон", Holds::Number},
-     {"Business Phone|Work Phone|Рабочий телефон", Holds::Number},
-     {"Business Phone 2|Телефон раб. 2", Holds::Number},
-     {"Company Main Phone|Основной телефон организации", Holds::Number},
-     {"Other Phone|Другой телефон", Holds::Number},
-     {"Car Phone|Телефон в машине", Holds::Number},
-     {"Radio Phone|Радиотелефон", Holds::Number},
-     {"Callback|Обратный вызов", Holds::Number},
-     {"Assistant's Phone|Телефон помощника", Holds::Number},
+     {"Business Fax|Рабочий факс|Робочий факс|Fax geschäftlich", Holds::Number, Field::Fax},
+     {"Other Fax|Другой факс|Інший факс|Weiteres Fax", Holds::Number, Field::Fax},
+     {"Primary Phone|Основной телефон|Основний телефон|Haupttelefon", Holds::Number},
+     {"Business Phone|Work Phone|"
+      "Рабочий телефон|Робочий телефон|Telefon geschäftlich",
+      Holds::Number},
+     {"Business Phone 2|Телефон раб. 2|Робочий телефон 2|Telefon geschäftlich 2", Holds::Number},
+     {"Company Main Phone|Основной телефон организации|"
+      "Основний телефон організації|Telefon Firma",
+      Holds::Number},
+     {"Other Phone|Другой телефон|Інший телефон|Weiteres Telefon", Holds::Number},
+     {"Car Phone|Телефон в машине|Автомобільний телефон|Autotelefon", Holds::Number},
+     {"Radio Phone|Радиотелефон|Радіотелефон|Funkruf", Holds::Number},
+     {"Callback|Обратный вызов|Зворотний виклик|Rückmeldung", Holds::Number},
+     {"Assistant's Phone|Телефон помощника|Телефон помічника|Telefon Assistent", Holds::Number},
      {"ISDN", Holds::Number},
-     {"TTY/TDD Phone|Телетайп/телефон с титрами", Holds::Number},
+     {"TTY/TDD Phone|Телетайп/телефон с титрами|Telefon für Hörbehinderte", Holds::Number},
      {"Pager|Пейджер", Holds::Number},
      {"Pager Number|Номер пейджера", Holds::Number},
      {"Phone|Phone Number", Holds::Number},
-     {"E-mail Address|Адрес эл. почты", Holds::Email},
-     {"E-mail 2 Address|Адрес 2 эл. почты", Holds::Email},
-     {"E-mail 3 Address|Адрес 3 эл. почты", Holds::Email},
+     {"E-mail Address|Адрес эл. почты|"
+      "Адреса ел. пошти|Адреса електронної пошти|E-Mail-Adresse",
+      Holds::Email},
+     {"E-mail 2 Address|Адрес 2 эл. почты|Адреса 2 ел. пошти|E-Mail 2: Adresse", Holds::Email},
+     {"E-mail 3 Address|Адрес 3 эл. почты|Адреса 3 ел. пошти|E-Mail 3: Adresse", Holds::Email},
      {"Primary Email|Основной адрес эл. почты|Адрес электронной почты", Holds::Email},
      {"Secondary Email|Альтернативный адрес электронной почты", Holds::Email},
      {"Email|Email Address", Holds::Email}}};

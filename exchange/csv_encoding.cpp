@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "book/utf8.h"
+#include "exchange/encoding_detector.h"
 #include "exchange/text_encoding.h"
 
 namespace mirvane {
@@ -61,8 +62,8 @@ Lines judged(std::string_view text) {
 
 CellDecoder::CellDecoder(std::string_view& text, TextEncoding encoding, bool marked, ReadSink& sink)
     : sink_(sink) {
-  if (encoding == TextEncoding::Windows1251) {
-    reading_ = Reading::CodePage;
+  if (isOtherEncoding(encoding)) {
+    text = converted_ = textIn(text, encoding);
     return;
   }
   const std::size_t cut = unfinishedLetter(text);
@@ -74,8 +75,9 @@ CellDecoder::CellDecoder(std::string_view& text, TextEncoding encoding, bool mar
   } else if (lines.someUtf8 || marked) {
     reading_ = Reading::EachRow;
   } else {
-    reading_ = Reading::CodePage;
-    sink_.warn({0, std::string(kReadAsCodePage)});
+    const TextEncoding detected = detectedEncoding(text);
+    sink_.warn({0, readAsText(detected)});
+    text = converted_ = textIn(text, detected);
     return;
   }
   text.remove_suffix(cut);
@@ -84,18 +86,16 @@ CellDecoder::CellDecoder(std::string_view& text, TextEncoding encoding, bool mar
 
 void CellDecoder::decode(Row& row) {
   if (reading_ == Reading::Utf8) return;
-  if (reading_ != Reading::CodePage) {
-    auto bad = std::find_if(row.cells.begin(), row.cells.end(), [](const std::string& cell) {
-      return firstNonUtf8(cell) != std::string_view::npos;
-    });
-    if (bad == row.cells.end()) return;
-    if (reading_ == Reading::OnlyUtf8) {
-      const auto at = bad->begin() + static_cast<std::ptrdiff_t>(firstNonUtf8(*bad));
-      throw FormatError(row.line + static_cast<int>(std::count(bad->begin(), at, '\n')),
-                        "not UTF-8 text");
-    }
-    sink_.warn({row.line, std::string(kReadAsCodePage)});
+  auto bad = std::find_if(row.cells.begin(), row.cells.end(), [](const std::string& cell) {
+    return firstNonUtf8(cell) != std::string_view::npos;
+  });
+  if (bad == row.cells.end()) return;
+  if (reading_ == Reading::OnlyUtf8) {
+    const auto at = bad->begin() + static_cast<std::ptrdiff_t>(firstNonUtf8(*bad));
+    throw FormatError(row.line + static_cast<int>(std::count(bad->begin(), at, '\n')),
+                      "not UTF-8 text");
   }
+  sink_.warn({row.line, readAsText(TextEncoding::Windows1251)});
   for (std::string& cell : row.cells) cell = codePageText(cell);
 }
 

@@ -113,23 +113,52 @@ class Contact {
 };
 
 // A row that Excel cut short after its last filled cell gets the missing
-// cells empty, and blank cells past the header's last, which some
-// exporters end each line with, are dropped.
-void fitCells(Row& row, std::size_t columns) {
-  const auto extra =
-      row.cells.begin() + static_cast<std::ptrdiff_t>(std::min(columns, row.cells.size()));
-  if (!std::all_of(extra, row.cells.end(), [](const std::string& c) { return trimmed(c).empty(); }))
-    throw FormatError(row.line, std::to_string(row.cells.size()) + " fields where the header has " +
-                                    std::to_string(columns));
-  row.cells.resize(columns);
-}
+// cells empty. Blank cells past the header's last are an exporter's
+// separator at the end of each line only where every row has them: in one
+// row alone they are a text with a separator of its own, such as an
+// unquoted "Иванов, Пётр", whose cells would all move one column on.
+class RowFitter {
+ public:
+  explicit RowFitter(std::size_t columns) : columns_(columns) {}
+
+  void fit(Row& row) {
+    const bool extra = row.cells.size() > columns_;
+    if (!trailing_) {
+      trailing_ = extra;
+      first_ = {row.line, row.cells.size()};
+    }
+    const auto past = row.cells.begin() + static_cast<std::ptrdiff_t>(
+                                              std::min(columns_, row.cells.size()));
+    const bool blank = std::all_of(past, row.cells.end(),
+                                   [](const std::string& c) { return trimmed(c).empty(); });
+    if (extra && (!*trailing_ || !blank))
+      refuse(row.line, row.cells.size());
+    if (!extra && *trailing_) refuse(first_.line, first_.cells);
+    row.cells.resize(columns_);
+  }
+
+ private:
+  struct Width {
+    int line = 0;
+    std::size_t cells = 0;
+  };
+
+  [[noreturn]] void refuse(int line, std::size_t cells) const {
+    throw FormatError(line, std::to_string(cells) + " fields where the header has " +
+                                std::to_string(columns_));
+  }
+
+  std::size_t columns_;
+  std::optional<bool> trailing_;  // whether the first row has cells past the header's
+  Width first_;
+};
 
 }  // namespace
 
 void readCsv(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
   std::string storage;
   const bool marked = bytes.starts_with(kUtf8Mark);
-  std::string_view text = unmarkedText(bytes, encoding, storage);
+  std::string_view text = fileText(bytes, encoding, storage, sink);
   // Exports joined into one may put a mark of their own before the header.
   while (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
   CellDecoder decoder(text, encoding, marked, sink);
@@ -140,10 +169,11 @@ void readCsv(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
   if (!rows.next(row)) return;
   decoder.decode(row);
   const Header header = readHeader(row.cells, row.line, sink);
+  RowFitter fitter(header.columns.size());
   for (int ordinal = 1; rows.next(row);) {
     if (std::all_of(row.cells.begin(), row.cells.end(), std::mem_fn(&std::string::empty))) continue;
     const std::size_t last = row.cells.size() - 1;
-    fitCells(row, header.columns.size());
+    fitter.fit(row);
     decoder.decode(row);
     Contact contact(header, row);
     if (rows.atEnd() && decoder.cutLetter() && last < header.columns.size()) contact.noteCut(last);

@@ -44,10 +44,21 @@ struct Record {
   int namePartsFrom = 0;
 };
 
-// How the bytes of a vCard or CSV file are taken: as UTF-8, as the book's
-// own code page, as UTF-16 of either byte order (told by the byte order
-// mark), or UTF-8 unless they are not valid UTF-8.
-enum class TextEncoding { Detect, Utf8, Windows1251, Utf16 };
+// How the bytes of a vCard or CSV file are taken: in one encoding, or
+// UTF-8 unless they are not valid UTF-8, and then as detected (see
+// text_encoding.h). UTF-16 is of either byte order.
+enum class TextEncoding {
+  Detect,
+  Utf8,
+  Utf16,
+  Windows1251,
+  Koi8R,
+  Cp866,
+  Windows1252,
+  Windows1250,
+  Iso8859_2,
+  ShiftJis,
+};
 
 // Something that does not stop the conversion: a value dropped, a text
 // changed. `text` names the contact and the field; line 0 is the file's.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <tuple>
 
+#include "book/code_page.h"
 #include "book/table.h"
+#include "book/utf8.h"
 #include "exchange/ascii_case.h"
 #include "exchange/mapping.h"
 #include "exchange/text_encoding.h"
@@ -32,13 +34,29 @@ bool unlikelyAddress(Field field, const std::string& value) {
   return field == Field::E_mail && value.find('@') == std::string::npos;
 }
 
+// The length of the scheme that the address begins with, as the book
+// will hold it: a letter with a mark counts as its base letter, so that
+// what is stored never reads as a scheme when it is read again.
+std::size_t schemeLength(std::string_view address, std::string_view scheme) {
+  std::string held;
+  for (std::size_t pos = 0; pos < address.size();) {
+    const std::size_t start = pos;
+    decodeUtf8(address, pos);
+    held += utf8ToCodePage(address.substr(start, pos - start));
+    if (held.size() >= scheme.size())
+      return held.size() == scheme.size() && startsWithIgnoringCase(held, scheme) ? pos : 0;
+  }
+  return 0;
+}
+
 // An address copied from a web page's link keeps its scheme, at times more
 // than once, and a number written as a URI ("tel:+7...") has one with or
 // without VALUE=uri. Taken after the text is cleaned, as format characters
 // may hide it.
 std::string_view withoutScheme(std::string_view address, std::string_view scheme) {
   address = trimmed(address);
-  while (startsWithIgnoringCase(address, scheme)) address = trimmed(address.substr(scheme.size()));
+  for (std::size_t length; (length = schemeLength(address, scheme)) > 0;)
+    address = trimmed(address.substr(length));
   return address;
 }
 

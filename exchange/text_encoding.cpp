@@ -9,6 +9,7 @@
 
 #include "book/code_page.h"
 #include "book/utf8.h"
+#include "exchange/encoding_detector.h"
 
 namespace mirvane {
 namespace {
@@ -41,7 +42,43 @@ constexpr std::array<Composed, 12> kComposed = {{
     {U'к', 0x0301, U'ќ'},
 }};
 
+// The byte order of UTF-16 without its mark: the high byte of each
+// ASCII character is a NUL, after the low byte in little-endian order.
+// Contacts hold digits, separators and property names enough for a
+// quarter of their characters to be ASCII; a NUL in other text is rare
+// and falls on either side.
+std::optional<bool> bigEndianByItsNuls(std::string_view bytes) {
+  std::size_t even = 0, odd = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\0') ++(i % 2 == 0 ? even : odd);
+  if (bytes.size() % 2 != 0 || (even > 0 && odd > 0) || std::max(even, odd) < bytes.size() / 8)
+    return std::nullopt;
+  return even > 0;
+}
+
 }  // namespace
+
+const Charset& charsetOf(TextEncoding encoding) {
+  return *std::find_if(kCharsets.begin(), kCharsets.end(),
+                       [encoding](const Charset& c) { return c.encoding == encoding; });
+}
+
+std::string_view fileText(std::string_view bytes, TextEncoding& encoding, std::string& storage,
+                          ReadSink& sink) {
+  const bool marked = bytes.starts_with(kUtf16LittleMark) || bytes.starts_with(kUtf16BigMark);
+  const bool unmarked16 = encoding == TextEncoding::Utf16 ||
+                          (encoding == TextEncoding::Detect &&
+                           bytes.find('\0') != std::string_view::npos);
+  std::optional<bool> big = marked || !unmarked16 ? std::nullopt : bigEndianByItsNuls(bytes);
+  if (!big) return unmarkedText(bytes, encoding, storage);
+  std::optional<std::string> utf8 = utf16ToUtf8(bytes, *big);
+  if (!utf8) throw FormatError(0, "malformed UTF-16 text");
+  if (encoding == TextEncoding::Detect)
+    sink.warn({0, std::string("no byte order mark; read as UTF-16") + (*big ? "BE" : "LE")});
+  storage = std::move(*utf8);
+  encoding = TextEncoding::Utf8;
+  return storage;
+}
 
 std::string_view unmarkedText(std::string_view bytes, TextEncoding& encoding,
                               std::string& storage) {
@@ -118,15 +155,26 @@ std::string codePageText(std::string_view bytes) {
   return utf8;
 }
 
+std::string textIn(std::string_view bytes, TextEncoding encoding) {
+  if (encoding == TextEncoding::Windows1251) return codePageText(bytes);
+  return fromCharset(bytes, std::string(charsetOf(encoding).iconvName)).value_or(std::string());
+}
+
+std::string readAsText(TextEncoding encoding) {
+  return "not UTF-8; read as " + std::string(charsetOf(encoding).name);
+}
+
 std::string TextDecoder::utf8(std::string_view bytes, int line) {
-  if (encoding_ == TextEncoding::Windows1251) return codePageText(bytes);
+  if (isOtherEncoding(encoding_))
+    return textIn(bytes, encoding_);
   std::size_t bad = firstNonUtf8(bytes);
   if (bad == std::string_view::npos) return std::string(bytes);
   if (encoding_ != TextEncoding::Detect)
     throw FormatError(line + static_cast<int>(std::count(bytes.begin(), bytes.begin() + bad, '\n')),
                       "not UTF-8 text");
-  if (!std::exchange(said_, true)) sink_.warn({line, std::string(kReadAsCodePage)});
-  return codePageText(bytes);
+  const TextEncoding detected = detectedEncoding(bytes);
+  if (said_.insert(detected).second) sink_.warn({line, readAsText(detected)});
+  return textIn(bytes, detected);
 }
 
 }  // namespace mirvane

@@ -16,7 +16,6 @@ constexpr std::array<std::string_view, 4> kBareEncodings = {"QUOTED-PRINTABLE", 
                                                             "7BIT"};
 constexpr std::string_view kCustomType = "X-CUSTOM(";
 constexpr std::string_view kCardEnd = "end:vcard";
-constexpr std::string_view kCardBegin = "begin:vcard";
 
 // Files joined with cat: one that ends without a line break runs on into
 // the next card. Gives that card's start, or nothing.

@@ -10,6 +10,9 @@
 
 namespace mirvane {
 
+// A card's first line, in any case.
+constexpr std::string_view kCardBegin = "begin:vcard";
+
 struct Parameter {
   std::string name;                 // upper case
   std::vector<std::string> values;  // unquoted, split at commas

@@ -35,6 +35,10 @@ int rankOf(const ContentLine& line) {
 
 bool is(const ContentLine& line, Field field) { return line.name == mappingOf(field).property; }
 
+std::string heldCardText(const std::string& property) {
+  return property + " holds a card of its own; left out";
+}
+
 // "BEGIN:VCARD" or "END:VCARD" in any case, blanks after the word or the
 // line ignored, as readers in the wild take them.
 bool isBoundary(std::string_view text, std::string_view word) {
@@ -79,8 +83,11 @@ class Card {
                kKindProperties.end()) {
       group_ = lowerCase(trimmed(line.value)) == kGroupKind;
     }
-    // 2.1 writes the card that AGENT holds on the lines after it.
+    // 2.1 writes the card that AGENT holds on the lines after it, 3.0 in
+    // its value.
     holder_ = name == kAgentProperty && trimmed(line.value).empty() ? name : std::string();
+    if (name == kAgentProperty && startsWithIgnoringCase(trimmed(line.value), kCardBegin))
+      draft_.note(line.line, heldCardText(name));
   }
 
   bool isGroup() const { return group_; }
@@ -228,10 +235,10 @@ class CardReader {
     if (nested_ > 0) {
       nested_ += begins ? 1 : isBoundary(logical.text, "end") ? -1 : 0;
     } else if (begins && card_ && !card_->holder().empty()) {
-      card_->note(logical.line,
-                  std::exchange(card_->holder(), {}) + " holds a card of its own; left out");
+      card_->note(logical.line, heldCardText(std::exchange(card_->holder(), {})));
       nested_ = 1;
     } else if (begins) {
+      saySkippedStart();
       if (card_)
         finishCard(logical.line,
                    "no END:VCARD before the BEGIN:VCARD of line " + std::to_string(logical.line));
@@ -240,20 +247,40 @@ class CardReader {
     } else if (card_) {
       readInCard(logical);
     } else if (outside_ == Outside::FileStart) {
-      throw FormatError(logical.line, "expected BEGIN:VCARD");
+      skippedStart_.first = skippedStart_.first > 0 ? skippedStart_.first : logical.line;
+      skippedStart_.last = logical.line;
     } else if (outside_ == Outside::Text) {
       sink_.warn({logical.line, "text outside a card; passed over"});
       outside_ = Outside::SaidText;
     }
   }
 
+  // Text with no card at all is no vCard file.
   void finish() {
+    if (outside_ == Outside::FileStart && skippedStart_.first > 0)
+      throw FormatError(skippedStart_.first, "expected BEGIN:VCARD");
     if (card_) finishCard(card_->begin(), "no END:VCARD before the end of the file");
   }
 
  private:
   // Where a line outside a card stands.
   enum class Outside { FileStart, Text, SaidText };
+
+  struct Lines {
+    int first = 0;
+    int last = 0;
+  };
+
+  // Some exporters write a line of their own (ENCODING:UTF-8) before the
+  // first card; the cards after it are read.
+  void saySkippedStart() {
+    if (outside_ != Outside::FileStart || skippedStart_.first == 0) return;
+    const auto [first, last] = skippedStart_;
+    sink_.warn({first, (first == last ? "line " + std::to_string(first)
+                                      : "lines " + std::to_string(first) + "-" +
+                                            std::to_string(last)) +
+                           " before the first BEGIN:VCARD; skipped"});
+  }
 
   void readInCard(const LogicalLine& logical) {
     if (isBoundary(logical.text, "end")) return finishCard(0, {});
@@ -294,6 +321,7 @@ class CardReader {
   int cards_ = 0;
   int nested_ = 0;  // the depth of the card held by a property, while inside one
   Outside outside_ = Outside::FileStart;
+  Lines skippedStart_;
   std::map<std::string, std::string> contentByUid_;
 };
 
@@ -301,7 +329,7 @@ class CardReader {
 
 void readVCards(std::string_view bytes, TextEncoding encoding, ReadSink& sink) {
   std::string storage;
-  LogicalLines lines(unmarkedText(bytes, encoding, storage));
+  LogicalLines lines(fileText(bytes, encoding, storage, sink));
   CardReader reader(encoding, sink);
   for (LogicalLine logical; lines.next(logical);) reader.read(logical);
   reader.finish();

@@ -20,11 +20,12 @@ std::size_t sharedNames(const PhoneBook& book) {
   return shared.size();
 }
 
-// Cutting can leave a blank at a text's end, which opening the saved file
-// trims; the book as saved and opened again is what must come back.
-void requireWrittenReadsBack(const PhoneBook& filled, ContactFormat format, const Writer& write) {
-  PhoneBook book;
-  decodeBook(encodeBook(filled), book);
+// A text is stored as it reads back, cut or not: the book filled is what
+// must come back, and what the phone book file holds.
+void requireWrittenReadsBack(const PhoneBook& book, ContactFormat format, const Writer& write) {
+  PhoneBook opened;
+  decodeBook(encodeBook(book), opened);
+  require(encodeBook(opened) == encodeBook(book), "the book filled opens as itself");
   Import again = importContacts(write(book), format);
   require(again.warnings.size() == sharedNames(book),
           "what we write reads with no warning but of shared names");

@@ -24,13 +24,15 @@ PhoneBook fullBook() {
 }
 
 // What the field must hold: the text without its blank ends, cut to the
-// capacity.
+// capacity, without the blanks the cut leaves at its end.
 std::string_view expected(std::string_view text, Field field) {
   std::size_t first = 0;
   while (first < text.size() && blank(text[first])) ++first;
   std::size_t end = text.size();
   while (end > first && blank(text[end - 1])) --end;
-  return text.substr(first, std::min(end - first, capacity(field)));
+  end = std::min(end, first + capacity(field));
+  while (end > first && blank(text[end - 1])) --end;
+  return text.substr(first, end - first);
 }
 
 void requireOnlyFieldChanged(const PhoneBook& before, const PhoneBook& after, int slot,
@@ -60,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PhoneBook book = full;
   storeField(book, slot, field, text);
   std::string_view stored = fieldText(book, slot, field);
-  require(stored == expected(text, field), "stored text is the trimmed text, cut");
+  require(stored == expected(text, field), "stored text is the trimmed text, cut and trimmed");
   requireOnlyFieldChanged(full, book, slot, field);
   return 0;
 }

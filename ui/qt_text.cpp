@@ -11,15 +11,10 @@ QString fromCodePage(std::string_view bytes) {
   return text;
 }
 
+// Composed first, so that a letter typed as a letter and a mark (Е and
+// U+0308) is the code page's own (Ё) where it has one.
 std::string toCodePage(const QString& text) {
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(text.size()));
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    // A character beyond U+FFFF takes two QChars but is still one '?'.
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-    bytes.push_back(byteOf(text[i].unicode()));
-  }
-  return bytes;
+  return utf8ToCodePage(text.normalized(QString::NormalizationForm_C).toStdString());
 }
 
 }  // namespace mirvane

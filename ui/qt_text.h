@@ -9,7 +9,8 @@ namespace mirvane {
 
 QString fromCodePage(std::string_view bytes);
 
-// A character that the code page cannot hold becomes '?'.
+// A character that the code page cannot hold becomes its base letters,
+// or '?' where it has none, as the readers store it.
 std::string toCodePage(const QString& text);
 
 }  // namespace mirvane

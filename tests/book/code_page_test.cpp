@@ -38,15 +38,20 @@ TEST(CodePage, EveryByteComesBackFromItsCharacter) {
               byte);
 }
 
+using Based = std::vector<std::pair<std::string, std::string>>;
+
 struct Utf8Case {
   const char* name;
   const char* utf8;
   const char* bytes;
   int lost;
+  Based based = {};
 };
 
 const Utf8Case kUtf8Cases[] = {
     {"Cyrillic", "Иван Ёлкин", "\xC8\xE2\xE0\xED \xA8\xEB\xEA\xE8\xED", 0},
+    {"UkrainianAndBelarusianKept", "ІіЇїЄєҐґЎў",
+     "\xB2\xB3\xAF\xBF\xAA\xBA\xA5\xB4\xA1\xA2", 0},
     {"Euro", "5€", "5\x88", 0},
     {"QuestionMarkIsNotLost", "?", "?", 0},
     {"Chinese", "王芳", "??", 2},
@@ -54,14 +59,24 @@ const Utf8Case kUtf8Cases[] = {
     {"Overlong", "\xC0\xAF", "??", 2},
     {"CutShortSequence", "a\xD0", "a?", 1},
     {"Surrogate", "\xED\xA0\x80", "???", 3},
+    {"GermanByDecomposition", "Jürgen Müller", "Jurgen Muller", 0, {{"ü", "u"}}},
+    {"FrenchAndPolish", "Hélène Świątek", "Helene Swiatek", 0,
+     {{"é", "e"}, {"è", "e"}, {"Ś", "S"}, {"ą", "a"}}},
+    {"LettersWithoutDecomposition", "Straße Łódź Øre Æsir Đorđe", "Strasse Lodz Ore AEsir Dorde",
+     0, {{"ß", "ss"}, {"Ł", "L"}, {"ó", "o"}, {"ź", "z"}, {"Ø", "O"}, {"Æ", "AE"}, {"Đ", "D"},
+         {"đ", "d"}}},
+    {"MarkAfterALetterGoesWithIt", "Zoe\u0308", "Zoe", 0},
+    {"CyrillicLetterOutsideTheCodePage", "Ӓ", "\xC0", 0, {{"Ӓ", "\xC0"}}},
+    {"SignWithoutBaseLetter", "½ ✓", "? ?", 2},
 };
 
 class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Test, ConvertsToTheCodePage) {
-  int lost = 0;
-  EXPECT_EQ(utf8ToCodePage(GetParam().utf8, &lost), GetParam().bytes);
-  EXPECT_EQ(lost, GetParam().lost);
+  CodePageLoss loss;
+  EXPECT_EQ(utf8ToCodePage(GetParam().utf8, &loss), GetParam().bytes);
+  EXPECT_EQ(loss.lost, GetParam().lost);
+  EXPECT_EQ(loss.based, GetParam().based);
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePage, Utf8Test, ::testing::ValuesIn(kUtf8Cases),
@@ -70,9 +85,10 @@ INSTANTIATE_TEST_SUITE_P(CodePage, Utf8Test, ::testing::ValuesIn(kUtf8Cases),
 TEST(CodePage, EveryByteSurvivesUtf8) {
   std::string all;
   for (int byte = 0; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
-  int lost = 0;
-  EXPECT_EQ(utf8ToCodePage(codePageToUtf8(all), &lost), all);
-  EXPECT_EQ(lost, 0);
+  CodePageLoss loss;
+  EXPECT_EQ(utf8ToCodePage(codePageToUtf8(all), &loss), all);
+  EXPECT_EQ(loss.lost, 0);
+  EXPECT_TRUE(loss.based.empty());
 }
 
 }  // namespace

@@ -121,6 +121,27 @@ TEST_F(OpenContactsTest, JoinedExportsKeepEachContactApart) {
             (std::vector<Record>{{"Anna", "1", "", "", "", ""}, {"Boss", "", "2", "", "", ""}}));
 }
 
+// A Western spreadsheet's CSV: its encoding is found, letters the book
+// lacks keep their base letters, and a name cut at a blank loses it.
+TEST_F(OpenContactsTest, AWesternFileReadsInItsOwnCodePage) {
+  MessageBox box = openWithBox("phone/west.csv",
+                               "Name,Mobile\r\nJ\xFCrgen Wei\xDF,1\r\nFran\xE7ois,2\r\n"
+                               "Apple Computer AG,3\r\n");
+
+  EXPECT_THAT(lines(box),
+              ElementsAre("Not everything in west.csv was opened as written:",
+                          "not UTF-8; read as Windows-1252",
+                          "Line 2: contact \"Jürgen Weiß\": Name: letters not in Windows-1251 "
+                          "stored as their base letters: \"ü\" as \"u\", \"ß\" as \"ss\"",
+                          "Line 3: contact \"François\": Name: letters not in Windows-1251 stored "
+                          "as their base letters: \"ç\" as \"c\"",
+                          "Line 4: contact \"Apple Computer AG\": Name: cut to 15 characters: "
+                          "\"Apple Computer\""));
+  EXPECT_EQ(records(window.book()), (std::vector<Record>{{"Jurgen Weiss", "1", "", "", "", ""},
+                                                         {"Francois", "2", "", "", "", ""},
+                                                         {"Apple Computer", "3", "", "", "", ""}}));
+}
+
 TEST_F(OpenContactsTest, ManyLossesShowTheFirstFiveAndCountTheRest) {
   std::vector<std::string> names;
   for (int n = 101; n <= 208; ++n) names.push_back("Contact " + std::to_string(n) + " of many");
@@ -168,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "mail.VCF, line 1: expected BEGIN:VCARD."},
         BrokenFile{"sheet.csv", "Name,Mobile\r\n\"Anna,1\r\n",
                    "sheet.csv, line 2: a quoted field is not closed."},
+        BrokenFile{"comma.csv", "Name,Mobile,Tel\r\nИванов, Пётр,+7 900,\r\nАнна,1,2\r\n",
+                   "comma.csv, line 2: 4 fields where the header has 3."},
         // A file with no contact at all would empty the book.
         BrokenFile{"empty.vcf", "", "empty.vcf: holds no contacts."},
         BrokenFile{"blank.vcf", "\r\n  \r\n\r\n", "blank.vcf: holds no contacts."},

@@ -31,15 +31,17 @@ TEST(FillBook, StoresAsTheOpenCommandDoes) {
   EXPECT_TRUE(keepsInvariant(book));
 }
 
-TEST(FillBook, WarnsOfLostCharactersAndCutTextsNamingContactAndField) {
+TEST(FillBook, WarnsOfReplacedCharactersAndCutTextsNamingContactAndField) {
   PhoneBook book;
   std::vector<Warning> warnings =
       fillBook({record(3, {"Zoë 中文", "", "", std::string(40, 'e'), "", ""})}, book);
-  EXPECT_EQ(textAt(book, 1, 0), "Zo? ??");
+  EXPECT_EQ(textAt(book, 1, 0), "Zoe ??");
   EXPECT_EQ(textAt(book, 1, 3), std::string(31, 'e'));
   EXPECT_EQ(texts(warnings),
             (std::vector<std::string>{
-                "3 contact \"Zoë 中文\": Name: 3 character(s) not in Windows-1251 became \"?\"",
+                "3 contact \"Zoë 中文\": Name: letters not in Windows-1251 stored as their base "
+                "letters: \"ë\" as \"e\"",
+                "3 contact \"Zoë 中文\": Name: 2 character(s) not in Windows-1251 became \"?\"",
                 "3 contact \"Zoë 中文\": E_mail: cut to 31 characters: \"" + std::string(31, 'e') +
                     "\""}));
 }

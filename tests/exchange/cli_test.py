@@ -75,9 +75,10 @@ class Messages(ToolTest):
         self.fails(1, ["a.bin", "-"], "mirvane-convert: '-' needs --to bin, vcf or csv; see --help")
         self.fails(1, ["--vcard21", "a.bin", "b.vcf", "--vcard4"],
                    "mirvane-convert: --vcard21 and --vcard4: give one vCard version; see --help")
-        self.fails(1, ["--encoding", "koi8-r", "a.csv", "b.bin"],
-                   "mirvane-convert: --encoding koi8-r: the encodings are utf-8, windows-1251 and"
-                   " utf-16; see --help")
+        self.fails(1, ["--encoding", "ebcdic", "a.csv", "b.bin"],
+                   "mirvane-convert: --encoding ebcdic: the encodings are utf-8, utf-16,"
+                   " windows-1251, koi8-r, cp866, windows-1252, windows-1250, iso-8859-2 and"
+                   " shift-jis; see --help")
 
     def test_help_and_version(self):
         self.assertTrue(self.convert("--help").stdout.startswith(b"Usage: mirvane-convert "))
@@ -110,13 +111,13 @@ class Messages(ToolTest):
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stderr.decode().splitlines(), [
             "mirvane-convert: %s:1: warning: contact \"Zoë\": Name: "
-            "1 character(s) not in Windows-1251 became \"?\"" % vcf,
+            "letters not in Windows-1251 stored as their base letters: \"ë\" as \"e\"" % vcf,
             "mirvane-convert: %s:5: warning: contact \"Zoë\": Mobile: kept \"1\", dropped \"2\""
             % vcf,
             "mirvane-convert: %s:7: warning: contact \"A very long name indeed\": Name: "
             "cut to 15 characters: \"A very long nam\"" % vcf,
         ])
-        self.assertEqual(tool.records_of(self.read("out.bin"))[0][0], b"Zo?")
+        self.assertEqual(tool.records_of(self.read("out.bin"))[0][0], b"Zoe")
 
 
 def cards(names, special=None):
@@ -191,7 +192,7 @@ IMPORTS = [
      [row("Anna", "+7 900", "", "anna@example.com")]),
     ("joined exports' marks, Excel's separator line and a separator ending each row",
      ("in.csv", b"\xef\xbb\xbf\xef\xbb\xbfsep=;\r\nFirst Name;Mobile Phone;\r\n"
-                + "Анна;1;;\r\n".encode() + b"\xef\xbb\xbf" + "Борис;2;\r\n".encode()),
+                + "Анна;1;;\r\n".encode() + b"\xef\xbb\xbf" + "Борис;2;;\r\n".encode()),
      [], 0, [], [row("Анна", "1"), row("Борис", "2")]),
     ("a Google CSV whose download stopped inside a letter",
      ("in.csv", "Name,Given Name,Family Name,Phone 1 - Type,Phone 1 - Value\r\n"
@@ -293,6 +294,37 @@ IMPORTS = [
      ["{f}:%d: warning: 2 contacts are named \"N1\"; the window's modify and delete act on each "
       "of them" % line_of(50), "{f}: kept the first 100 of 101 contacts"],
      names_only(numbered(100, {50: "N1"}))),
+    ("a German Outlook's CSV in its code page",
+     ("in.csv", ('"Vorname","Nachname","Mobiltelefon","Telefon privat","Fax gesch\u00e4ftlich",'
+                 '"E-Mail-Adresse"\r\n"J\u00fcrgen","Wei\u00df","+49 170 1234567","","",'
+                 '"jw@example.de"\r\n').encode("cp1252")), [], 0,
+     ["{f}: warning: not UTF-8; read as Windows-1252",
+      "{f}:2: warning: contact \"J\u00fcrgen Wei\u00df\": Name: letters not in Windows-1251 "
+      "stored as their base letters: \"\u00fc\" as \"u\", \"\u00df\" as \"ss\""],
+     [row("Jurgen Weiss", "+49 170 1234567", "", "jw@example.de")]),
+    ("a Ukrainian Outlook's CSV in its code page",
+     ("in.csv", ('"Ім\'я","Прізвище","Мобільний телефон","Домашній факс"\r\n'
+                 '"Олена","Ґонта","+380 67 000-11-22","+380 44 000-33-44"\r\n').encode("cp1251")),
+     [], 0, ["{f}: warning: not UTF-8; read as Windows-1251"],
+     [row("Олена Ґонта", "+380670001122", "", "", "", "+380440003344")]),
+    ("KOI8-R text", ("in.csv", "Name,Mobile\r\nИванов Пётр,1\r\nСидорова Ольга,2\r\n"
+                                .encode("koi8_r")), [], 0,
+     ["{f}: warning: not UTF-8; read as KOI8-R"], [row("Иванов Пётр", "1"), row("Сидорова Ольга", "2")]),
+    ("UTF-16 without its mark", ("in.csv", "Name,Mobile\r\nАнна,1\r\n".encode("utf-16-le")),
+     [], 0, ["{f}: warning: no byte order mark; read as UTF-16LE"], [row("Анна", "1")]),
+    ("a name cut at a blank loses the blank", card("Apple Computer AG"), [], 0,
+     ["{f}:1: warning: contact \"Apple Computer AG\": Name: cut to 15 characters: "
+      "\"Apple Computer\""], [row("Apple Computer")]),
+    ("a name with an unquoted comma is refused, not read shifted",
+     ("in.csv", "Name,Mobile,Tel\r\nИванов, Пётр,+7 900,\r\nАнна,1,2\r\n"), [], 2,
+     ["{f}:2: 4 fields where the header has 3"], None),
+    ("an exporter's line before the first card",
+     "ENCODING:UTF-8\r\n" + card("Anna", "TEL;TYPE=cell:1"), [], 0,
+     ["{f}:1: warning: line 1 before the first BEGIN:VCARD; skipped"], [row("Anna", "1")]),
+    ("an assistant's card inline in a 3.0 AGENT",
+     card("Boss", "AGENT:BEGIN:VCARD\\nFN:Assistant\\nTEL:2\\nEND:VCARD\\n", "TEL;TYPE=cell:1"),
+     [], 0, ["{f}:4: warning: contact \"Boss\": AGENT holds a card of its own; left out"],
+     [row("Boss", "1")]),
 ]
 
 

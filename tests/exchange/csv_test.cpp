@@ -74,7 +74,8 @@ TEST(CsvReader, ReadsUtf16OfEitherByteOrder) {
 std::string noNameColumn(const std::string& found) {
   return "the header row has no name column; found " + found +
          "; looked for Name, Ф.И.О., Display Name, Отображаемое имя, Full Name, First Name, Имя, "
-         "Given Name, Middle Name, Отчество, Additional Name, Last Name, Фамилия, Family Name";
+         "Ім'я, Vorname, Given Name, Middle Name, Отчество, По батькові, Weitere Vornamen, "
+         "Additional Name, Last Name, Фамилия, Прізвище, Nachname, Family Name";
 }
 
 class BrokenCsv : public ::testing::TestWithParam<BrokenInput> {};
@@ -95,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenInput{"mail service's twice", "First Name, Last Name,last name\r\n", 1,
                     "two columns named Last Name"},
         BrokenInput{"too many", "Name\r\nA,,1\r\n", 2, "3 fields where the header has 1"},
+        BrokenInput{"an unquoted comma in the first row's name",
+                    "Name,Mobile,Tel\r\nИванов, Пётр,+7 900,\r\nАнна,1,2\r\n", 2,
+                    "4 fields where the header has 3"},
+        BrokenInput{"an unquoted comma in a later row's name",
+                    "Name,Mobile\r\nАнна,1\r\nИванов, Пётр,\r\n", 3,
+                    "3 fields where the header has 2"},
         BrokenInput{"open quote", "Name\r\nA\r\n\"B\r\n\r\n", 3, "a quoted field is not closed"},
         BrokenInput{"after quote", "Name,Tel\r\n\"A\"x,1\r\n", 2,
                     "text after the closing quote of a field"}),

@@ -110,6 +110,12 @@ std::string utf16BigEndian(const std::u16string& text) {
   return bytes;
 }
 
+std::string utf16LittleEndian(const std::u16string& text) {
+  std::string bytes;
+  for (char16_t unit : text) bytes += {static_cast<char>(unit), static_cast<char>(unit >> 8)};
+  return bytes;
+}
+
 class ExportShape : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(ExportShape, ArrivesAsTheUserExpects) {
@@ -311,6 +317,90 @@ INSTANTIATE_TEST_SUITE_P(
               {{"А?Б", "", "", "", "", ""}},
               {"0 not UTF-8; read as Windows-1251",
                "2 contact \"А\uFFFDБ\": Name: 1 character(s) not in Windows-1251 became \"?\""}},
+        Shape{"a Western vCard that names no charset",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\n"
+              "VERSION:2.1\r\n"
+              "N:M\xFCller;J\xFCrgen\r\n"
+              "FN:J\xFCrgen M\xFCller\r\n"
+              "TEL;CELL:+49 170 1234567\r\n"
+              "ADR;HOME:;;Hauptstra\xDF" "e 5;M\xFCnchen;;80331;Deutschland\r\n"
+              "END:VCARD\r\n",
+              {{"Jurgen Muller", "+49 170 1234567", "", "", "", ""}},
+              {"1 contact \"Jürgen Müller\": Name: letters not in Windows-1251 stored as their base "
+               "letters: \"ü\" as \"u\"",
+               "3 not UTF-8; read as Windows-1252"}},
+        Shape{"a Western CSV in its system code page",
+              ContactFormat::Csv,
+              "Name,Mobile\r\n"
+              "Fran\xE7ois Dupont,+33 6 12 34 56 78\r\n"
+              "H\xE9l\xE8ne Lef\xE8vre,+33 6 98 76 54 32\r\n",
+              {{"Francois Dupont", "+33612345678", "", "", "", ""},
+               {"Helene Lefevre", "+33698765432", "", "", "", ""}},
+              {"0 not UTF-8; read as Windows-1252",
+               "2 contact \"François Dupont\": Name: letters not in Windows-1251 stored as their "
+               "base letters: \"ç\" as \"c\"",
+               "3 contact \"Hélène Lefèvre\": Name: letters not in Windows-1251 stored as their "
+               "base letters: \"é\" as \"e\", \"è\" as \"e\""}},
+        Shape{"UTF-16 without its byte order mark",
+              ContactFormat::Csv,
+              utf16LittleEndian(u"Name,Mobile\r\nАнна,1\r\n"),
+              {{"Анна", "1", "", "", "", ""}},
+              {"0 no byte order mark; read as UTF-16LE"}},
+        Shape{"KOI8-R text",
+              ContactFormat::Csv,
+              "\xE9\xCD\xD1,\xE6\xC1\xCD\xC9\xCC\xC9\xD1,\xED\xCF\xC2\xC9\xCC\xD8\xCE\xD9\xCA "
+              "\xD4\xC5\xCC\xC5\xC6\xCF\xCE\r\n"
+              "\xF0\xA3\xD4\xD2,\xE9\xD7\xC1\xCE\xCF\xD7,+7 916 1234567\r\n"
+              "\xEF\xCC\xD8\xC7\xC1,\xF3\xC9\xC4\xCF\xD2\xCF\xD7\xC1,+7 916 7654321\r\n",
+              {{"Пётр Иванов", "+7 916 1234567", "", "", "", ""},
+               {"Ольга Сидорова", "+7 916 7654321", "", "", "", ""}},
+              {"0 not UTF-8; read as KOI8-R"}},
+        Shape{"CP866 text",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\n"
+              "VERSION:2.1\r\n"
+              "N:\x88\xA2\xA0\xAD\xAE\xA2\xA0;\x8C\xA0\xE0\xA8\xEF;;;\r\n"
+              "FN:\x8C\xA0\xE0\xA8\xEF \x88\xA2\xA0\xAD\xAE\xA2\xA0\r\n"
+              "TEL;CELL:+79161234567\r\n"
+              "END:VCARD\r\n",
+              {{"Мария Иванова", "+79161234567", "", "", "", ""}},
+              {"3 not UTF-8; read as CP866"}},
+        Shape{"Shift-JIS text",
+              ContactFormat::Csv,
+              "Name,Mobile\r\n"
+              "\x8ER\x93" "c\x91\xBE\x98Y,090-1234-5678\r\n"
+              "\x97\xE9\x96\xD8\x89\xD4\x8Eq,080-9876-5432\r\n"
+              "\x8D\xB2\x93\xA1\x88\xEA\x98Y,070-1111-2222\r\n",
+              {{"????", "090-1234-5678", "", "", "", ""},
+               {"????", "080-9876-5432", "", "", "", ""},
+               {"????", "070-1111-2222", "", "", "", ""}},
+              {"0 not UTF-8; read as Shift-JIS",
+               "2 contact \"山田太郎\": Name: 4 character(s) not in Windows-1251 became \"?\"",
+               "3 contact \"鈴木花子\": Name: 4 character(s) not in Windows-1251 became \"?\"",
+               "3 3 contacts are named \"????\"; the window's modify and delete act on each of them",
+               "4 contact \"佐藤一郎\": Name: 4 character(s) not in Windows-1251 became \"?\""}},
+        Shape{"schemes the book would hold as schemes once their letters lose their marks",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Li\r\nEMAIL:MÁILTO:li@example.com\r\n"
+              "TEL;TYPE=cell:ｔｅｌ：+7 916 000 1122\r\nEND:VCARD\r\n",
+              {{"Li", "+7 916 000 1122", "", "li@example.com", "", ""}},
+              {}},
+        Shape{"a name cut at a blank, from vCard",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Apple Computer AG\r\n"
+              "EMAIL:anna.ivanova@mail.example.com  (work)\r\nEND:VCARD\r\n",
+              {{"Apple Computer", "", "", "anna.ivanova@mail.example.com", "", ""}},
+              {"1 contact \"Apple Computer AG\": Name: cut to 15 characters: \"Apple Computer\"",
+               "1 contact \"Apple Computer AG\": E_mail: cut to 31 characters: "
+               "\"anna.ivanova@mail.example.com\""}},
+        Shape{"a name cut at a blank, from CSV",
+              ContactFormat::Csv,
+              "Name,E_mail\r\nApple Computer AG,anna.ivanova@mail.example.com\t\t(work)\r\n",
+              {{"Apple Computer", "", "", "anna.ivanova@mail.example.com", "", ""}},
+              {"2 contact \"Apple Computer AG\": Name: cut to 15 characters: \"Apple Computer\"",
+               "2 contact \"Apple Computer AG\": E_mail: cut to 31 characters: "
+               "\"anna.ivanova@mail.example.com\""}},
         Shape{"Android 2.1 written again in a text mode, CR CR LF",
               ContactFormat::VCard,
               "BEGIN:VCARD\r\r\nVERSION:2.1\r\r\nFN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"

@@ -50,6 +50,10 @@ TEST(Options, VCardVersionsAndEncodings) {
       {"--encoding=utf-8", TextEncoding::Utf8},
       {"--encoding=Windows-1251", TextEncoding::Windows1251},
       {"--encoding=UTF-16", TextEncoding::Utf16},
+      {"--encoding=koi8-r", TextEncoding::Koi8R},
+      {"--encoding=CP866", TextEncoding::Cp866},
+      {"--encoding=windows-1252", TextEncoding::Windows1252},
+      {"--encoding=shift-jis", TextEncoding::ShiftJis},
   };
   for (const auto& [arg, encoding] : encodings)
     EXPECT_EQ(parseOptions({arg, "a.csv", "b.bin"}).encoding, encoding) << arg;
@@ -73,7 +77,8 @@ TEST(Options, BadUsage) {
       {{"a.bin", "b.vcf", "--vcard4", "--vcard21"},
        "--vcard4 and --vcard21: give one vCard version"},
       {{"--encoding", "latin1", "a.csv", "b.bin"},
-       "--encoding latin1: the encodings are utf-8, windows-1251 and utf-16"},
+       "--encoding latin1: the encodings are utf-8, utf-16, windows-1251, koi8-r, cp866, "
+       "windows-1252, windows-1250, iso-8859-2 and shift-jis"},
       {{"a.csv", "b.bin", "--encoding"}, "--encoding needs a value"},
       {{"--encoding=utf-8", "a.bin", "b.vcf"}, "--encoding is for vCard and CSV input only"},
   };

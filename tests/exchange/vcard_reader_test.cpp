@@ -103,7 +103,7 @@ TEST(VCardReader, EmptyInputHasNoCards) {
   EXPECT_TRUE(readVCards("\r\n\r\n").records.empty());
 }
 
-// Only text that does not begin as a vCard file is refused.
+// Only text that holds no card at all is refused.
 class BrokenVCard : public ::testing::TestWithParam<BrokenInput> {};
 
 TEST_P(BrokenVCard, IsRefusedWithItsLine) {
@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenVCard,
     ::testing::Values(
         BrokenInput{"not a vCard", "Name,Mobile\r\n", 1, "expected BEGIN:VCARD"},
-        BrokenInput{"end without begin", "\r\nEND:VCARD\r\n", 2, "expected BEGIN:VCARD"}),
+        BrokenInput{"end without begin", "\r\nEND:VCARD\r\n", 2, "expected BEGIN:VCARD"},
+        BrokenInput{"lines and no card", "ENCODING:UTF-8\r\nFN:Anna\r\n", 1,
+                    "expected BEGIN:VCARD"}),
     [](const auto& info) { return caseName(info.param.what); });
 
 // Cards in the shapes that phones and services export (content made up):
@@ -292,7 +294,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {"BEGIN:VCARD", "FN:Anna", "END:VCARD", "VERSION:3.0", "FN:Lost", "END:VCARD",
                      "BEGIN:VCARD", "FN:Boris", "END:VCARD"},
                     {"Anna", "Boris"},
-                    {"4 text outside a card; passed over"}}),
+                    {"4 text outside a card; passed over"}},
+        SkippedCard{"an exporter's line before the first card",
+                    {"ENCODING:UTF-8", "", "X-EXPORTED-BY:phone", "BEGIN:VCARD", "FN:Anna",
+                     "END:VCARD"},
+                    {"Anna"},
+                    {"1 lines 1-3 before the first BEGIN:VCARD; skipped"}},
+        SkippedCard{"a 3.0 AGENT with its card inline",
+                    {"BEGIN:VCARD", "VERSION:3.0", "FN:Boss",
+                     "AGENT:BEGIN:VCARD\\nFN:Assistant\\nTEL:2\\nEND:VCARD\\n",
+                     "TEL;TYPE=cell:1", "END:VCARD"},
+                    {"Boss"},
+                    {"4 contact \"Boss\": AGENT holds a card of its own; left out"}}),
     [](const auto& info) { return caseName(info.param.what); });
 
 // A value with no CHARSET is read as the file's encoding; a CHARSET the

@@ -197,6 +197,16 @@ TEST(Names, WhatTheBookCannotHoldOfACardItTakesIsWarnedOf) {
   EXPECT_NE(r.warnings[0].find("cut"), std::string::npos);
 }
 
+TEST(Names, ANameCutAtABlankIsTheBooksNameWithoutIt) {
+  MergeInput in;
+  in.book = {contact("Apple Computer", "1")};
+  in.server = {serverCard("apple", contact("Apple Computer AG", "1"))};
+  EXPECT_EQ((*in.server[0].fields)[Field::Name], "Apple Computer");
+  MergeResult r = run(in);
+  EXPECT_EQ(r.book, in.book);
+  EXPECT_TRUE(r.writes.empty());
+}
+
 TEST(Names, SharedNamesAreKeptAndWarnedOf) {
   MergeInput in;
   in.book = {contact("Anna", "1")};

@@ -1,6 +1,7 @@
 // Text crosses between the window and the table as Windows-1251 bytes:
-// every byte value comes back as it went, Cyrillic keeps its letters, and
-// what the code page cannot hold becomes '?'.
+// every byte value comes back as it went, Cyrillic keeps its letters, a
+// letter the code page cannot hold becomes its base letter, and what has
+// none becomes '?'.
 #include <QTest>
 #include <string>
 
@@ -76,7 +77,10 @@ const TextCase kTexts[] = {
     {"Ukrainian", "Їжак Ґава", "\xAF\xE6\xE0\xEA \xA5\xE0\xE2\xE0"},
     {"NumeroSign", "№7", "\xB9" "7"},
     {"Euro", "5€", "5\x88"},
-    {"Latin1Accent", "José", "Jos?"},
+    {"Latin1Accent", "José", "Jose"},
+    {"GermanLetters", "Jürgen Weiß", "Jurgen Weiss"},
+    {"PolishStroke", "Łukasz", "Lukasz"},
+    {"DecomposedAccent", "Zoe\u0308 Е\u0308", "Zoe \xA8"},
     {"Chinese", "王芳", "??"},
     {"ReplacementCharacter", "x\uFFFD", "x?"},
     {"OutsideTheBasicPlane", "A😀B", "A?B"},
