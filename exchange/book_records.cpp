@@ -119,6 +119,8 @@ PhoneBook bookFromUtf8(const std::vector<FieldTexts>& records) {
   return book;
 }
 
+FieldTexts asStored(const FieldTexts& record) { return recordTexts(bookFromUtf8({record}), 1); }
+
 bool hasName(const Record& record) { return !trimmed(utf8ToCodePage(record.fields[0])).empty(); }
 
 void BookFiller::take(Record record) {

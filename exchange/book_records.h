@@ -25,6 +25,11 @@ ByField<int> placedFrom(const Record& record);
 // 100 records.
 PhoneBook bookFromUtf8(const std::vector<FieldTexts>& records);
 
+// The record's texts as the book holds them once stored, so that a text
+// an older program stored (a cut that ended in a blank) compares equal to
+// the same text stored today.
+FieldTexts asStored(const FieldTexts& record);
+
 // Whether the record's name is more than blanks once in the code page;
 // only such records take a slot.
 bool hasName(const Record& record);

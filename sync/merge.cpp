@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "book/table.h"
+#include "exchange/book_records.h"
 #include "exchange/record.h"
 #include "merge/record_matching.h"
 #include "sync/card_fields.h"
@@ -335,8 +336,25 @@ class Planner {
 
 }  // namespace
 
+namespace {
+
+// Both sides and the state compared in the book's own form: a text the
+// book cut is the same text however the program that stored it ended the
+// cut, and never goes to the phone as an edit.
+MergeInput inTheBooksForm(MergeInput in) {
+  for (FieldTexts& record : in.book) record = asStored(record);
+  for (Entry& entry : in.entries) {
+    entry.book = asStored(entry.book);
+    entry.server = asStored(entry.server);
+  }
+  return in;
+}
+
+}  // namespace
+
 MergeResult merge(const MergeInput& input, const std::function<std::string()>& newUid) {
-  return Planner(input, newUid).run();
+  MergeInput in = inTheBooksForm(input);
+  return Planner(in, newUid).run();
 }
 
 }  // namespace mirvane::sync

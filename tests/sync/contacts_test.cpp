@@ -207,6 +207,22 @@ TEST(Names, ANameCutAtABlankIsTheBooksNameWithoutIt) {
   EXPECT_TRUE(r.writes.empty());
 }
 
+// A state and a book that an older program left with the blank its cut
+// ended in: the name the book holds today is no rename for the phone.
+TEST(Names, ABlankAnOlderCutLeftIsNoRename) {
+  MergeInput in;
+  in.server = {serverCard("apple", contact("Apple Computer AG", "1"))};
+  in.entries = {synced(in.server[0])};
+  in.entries[0].book[Field::Name] = in.entries[0].server[Field::Name] = "Apple Computer ";
+  for (std::string book : {"Apple Computer ", "Apple Computer"}) {
+    in.book = {contact(book, "1")};
+    MergeResult r = run(in);
+    EXPECT_TRUE(r.writes.empty()) << book;
+    EXPECT_TRUE(r.changes.empty()) << book;
+    EXPECT_EQ(r.book, (std::vector<FieldTexts>{contact("Apple Computer", "1")}));
+  }
+}
+
 TEST(Names, SharedNamesAreKeptAndWarnedOf) {
   MergeInput in;
   in.book = {contact("Anna", "1")};
