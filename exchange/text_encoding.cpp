@@ -46,8 +46,10 @@ constexpr std::array<Composed, 12> kComposed = {{
 // ASCII character is a NUL, after the low byte in little-endian order.
 // Contacts hold digits, separators and property names enough for a
 // quarter of their characters to be ASCII; a NUL in other text is rare
-// and falls on either side.
+// and falls on either side. A line end of single bytes, as every writer
+// of ours ends its lines, is no UTF-16 text.
 std::optional<bool> bigEndianByItsNuls(std::string_view bytes) {
+  if (bytes.find("\r\n") != std::string_view::npos) return std::nullopt;
   std::size_t even = 0, odd = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i)
     if (bytes[i] == '\0') ++(i % 2 == 0 ? even : odd);
