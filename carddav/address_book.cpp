@@ -247,8 +247,8 @@ void AddressBook::fetchBatch(std::vector<std::string>::const_iterator first,
       take({pathOf(resolvedHref(reply.url, r.href)), r.etag, std::move(r.addressData)});
 }
 
-PutResult AddressBook::put(const std::string& href, const std::string& card,
-                           const std::string& etag) {
+WriteStatus AddressBook::put(const std::string& href, const std::string& card,
+                             const std::string& etag) {
   Headers headers = {{"Content-Type", "text/vcard; charset=utf-8"}};
   if (etag.empty()) {
     headers.push_back({"If-None-Match", "*"});
@@ -256,11 +256,11 @@ PutResult AddressBook::put(const std::string& href, const std::string& card,
     headers.push_back({"If-Match", QByteArray::fromStdString(etag)});
   }
   HttpReply reply = http_.send("PUT", at(href), QByteArray::fromStdString(card), headers);
-  if (reply.status == 412) return {WriteStatus::Changed, ""};
+  if (reply.status == 412) return WriteStatus::Changed;
   if (reply.status < 200 || reply.status > 299)
     throw ServerError("the server refused the card " + href + " (PUT: " +
                       std::to_string(reply.status) + ")");
-  return {WriteStatus::Done, reply.etag.toStdString()};
+  return WriteStatus::Done;
 }
 
 WriteStatus AddressBook::remove(const std::string& href, const std::string& etag) {

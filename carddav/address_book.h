@@ -33,11 +33,6 @@ struct FetchedCard {
 
 enum class WriteStatus { Done, Changed };  // Changed: the ETag no longer matched (412)
 
-struct PutResult {
-  WriteStatus status;
-  std::string etag;  // the new card's, when the server said
-};
-
 // The address book at `url`, or found from a server or account address:
 // /.well-known/carddav, current-user-principal, addressbook-home-set. Where
 // the home holds several, the first by name; `others` gets the rest. What
@@ -75,7 +70,7 @@ class AddressBook {
   void fetch(const std::vector<std::string>& hrefs, const std::function<void(FetchedCard)>& take);
 
   // If-Match `etag`, or If-None-Match: * for an empty one.
-  PutResult put(const std::string& href, const std::string& card, const std::string& etag);
+  WriteStatus put(const std::string& href, const std::string& card, const std::string& etag);
   WriteStatus remove(const std::string& href, const std::string& etag);
 
  private:

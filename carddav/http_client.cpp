@@ -136,7 +136,6 @@ HttpReply HttpClient::sendOnce(const QByteArray& method, const QUrl& url, const 
     throw ServerError("cannot reach " + shown(url) + ": " + why);
   }
   out.body = reply->readAll();
-  out.etag = reply->rawHeader("ETag");
   out.challenge = reply->rawHeader("WWW-Authenticate");
   out.url = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
   return out;

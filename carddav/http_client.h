@@ -23,7 +23,6 @@ enum class Redirect { None, Permanent, Temporary };
 struct HttpReply {
   int status = 0;
   QByteArray body;
-  QByteArray etag;
   QByteArray challenge;  // WWW-Authenticate, on a 401
   QUrl url;              // after redirects
   Redirect redirect = Redirect::None;

@@ -90,7 +90,7 @@ void keepBefore(const Write& w, SyncState& state) {
 
 carddav::WriteStatus apply(carddav::AddressBook& book, const Write& w) {
   if (w.kind == Write::Remove) return book.remove(w.href, w.etag);
-  return book.put(w.href, w.card, w.kind == Write::Update ? w.etag : "").status;
+  return book.put(w.href, w.card, w.kind == Write::Update ? w.etag : "");
 }
 
 // A card as the server keeps it after the write.
