@@ -1,6 +1,16 @@
 // The main window: six edit fields, six buttons and the grid that shows
 // the phone book. Each handler reads the fields, runs one command on the
 // table and shows the result; failures end at the handler's edge.
+//
+// The controls keep the names they had in the first program, so:
+//   Button1  "Добавить"       add the fields as a contact, or modify those of that name (asks)
+//   Button2  "Удалить"        delete the contacts of the name typed (asks for each)
+//   Button4  "Сохранить"      save the book to Mirvane.bin, merging what another program saved
+//   Button5  "Открыть"        open a phone book, vCard or CSV file
+//   Button6  "Преобразовать"  export the book as text to mirvane.txt
+//   Button7  "Очистить"       empty the fields (Button1 then reads "Add")
+//   StringGrid1               the book; selecting a row copies it to the fields
+// There is no Button3.
 #pragma once
 
 #include <QWidget>
