@@ -5,6 +5,8 @@
 // line holds.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <ostream>
 #include <span>
 #include <stdexcept>
@@ -19,6 +21,22 @@ struct Option {
   bool takesValue = false;
 };
 
+// An option and what it does to a program's settings: a table of these
+// leaves no option without its effect.
+template <typename Settings>
+struct OptionRow {
+  Option option;
+  void (*apply)(Settings& settings, const std::string& value);
+};
+
+// The options of such a table, to read a command line with.
+template <typename Settings, std::size_t N>
+constexpr std::array<Option, N> optionsOf(const OptionRow<Settings> (&rows)[N]) {
+  std::array<Option, N> options;
+  for (std::size_t i = 0; i < N; ++i) options[i] = rows[i].option;
+  return options;
+}
+
 enum class Request { Run, Help, Version };
 
 struct GivenOption {
@@ -31,6 +49,20 @@ struct CommandLine {
   std::vector<GivenOption> options;  // in the order given
   std::vector<std::string> operands;
 };
+
+// Applies each option given, in the order given, through its row of the
+// table the line was read with.
+template <typename Settings, std::size_t N>
+void applyOptions(const OptionRow<Settings> (&rows)[N], const std::vector<GivenOption>& given,
+                  Settings& settings) {
+  for (const GivenOption& option : given) {
+    const OptionRow<Settings>* row = nullptr;
+    for (const OptionRow<Settings>& r : rows)
+      if (r.option.name == option.name) row = &r;
+    if (!row) throw std::logic_error("--" + std::string(option.name) + " is in no table row");
+    row->apply(settings, option.value);
+  }
+}
 
 // A command line the program cannot run: said as "PROGRAM: WHAT; see
 // --help", exit status 1.

@@ -24,13 +24,10 @@ constexpr std::array<std::pair<std::string_view, VCardVersion>, 3> kVersionOptio
     {"vcard4", VCardVersion::V4},
 }};
 
-constexpr cli::Option kOptions[] = {
-    {"from", true}, {"to", true}, {"vcard21"}, {"vcard3"},
-    {"vcard4"}, {"encoding", true}, {"strict"}, {"first-100"},
-};
-
-// The formats given with --from and --to, before the files' names are known.
-struct GivenFormats {
+// The options as given, with the formats of --from and --to kept apart
+// until the files' names are known.
+struct Given {
+  Options options;
   std::optional<Format> from, to;
 };
 
@@ -38,12 +35,6 @@ std::string versionOption(VCardVersion version) {
   for (const auto& [option, v] : kVersionOptions)
     if (v == version) return "--" + std::string(option);
   return {};
-}
-
-VCardVersion versionNamed(std::string_view name) {
-  for (const auto& [option, version] : kVersionOptions)
-    if (name == option) return version;
-  return VCardVersion::V3;
 }
 
 void askVersion(std::optional<VCardVersion>& asked, VCardVersion version) {
@@ -87,21 +78,24 @@ Format formatArgument(std::string_view option, const std::string& value) {
   return *format;
 }
 
-void take(const cli::GivenOption& option, Options& options, GivenFormats& given) {
-  const auto& [name, value] = option;
-  if (name == "strict")
-    options.strict = true;
-  else if (name == "first-100")
-    options.firstHundred = true;
-  else if (name == "encoding")
-    options.encoding = encodingArgument(value);
-  else if (name == "from")
-    given.from = formatArgument("--from", value);
-  else if (name == "to")
-    given.to = formatArgument("--to", value);
-  else
-    askVersion(options.vcardVersion, versionNamed(name));
-}
+using Value = const std::string&;
+
+// The row of --vcard21, --vcard3 or --vcard4: kVersionOptions[i].
+template <std::size_t i>
+constexpr cli::OptionRow<Given> kVersionRow = {
+    {kVersionOptions[i].first},
+    [](Given& g, Value) { askVersion(g.options.vcardVersion, kVersionOptions[i].second); }};
+
+constexpr cli::OptionRow<Given> kOptions[] = {
+    {{"from", true}, [](Given& g, Value v) { g.from = formatArgument("--from", v); }},
+    {{"to", true}, [](Given& g, Value v) { g.to = formatArgument("--to", v); }},
+    kVersionRow<0>,
+    kVersionRow<1>,
+    kVersionRow<2>,
+    {{"encoding", true}, [](Given& g, Value v) { g.options.encoding = encodingArgument(v); }},
+    {{"strict"}, [](Given& g, Value) { g.options.strict = true; }},
+    {{"first-100"}, [](Given& g, Value) { g.options.firstHundred = true; }},
+};
 
 }  // namespace
 
@@ -136,12 +130,12 @@ std::optional<Format> formatNamed(std::string_view name) {
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
-  cli::CommandLine line = cli::readCommandLine(kOptions, args);
-  Options options;
-  options.request = line.request;
-  if (options.request != cli::Request::Run) return options;
-  GivenFormats given;
-  for (const cli::GivenOption& option : line.options) take(option, options, given);
+  cli::CommandLine line = cli::readCommandLine(cli::optionsOf(kOptions), args);
+  Given given;
+  given.options.request = line.request;
+  if (line.request != cli::Request::Run) return given.options;
+  cli::applyOptions(kOptions, line.options, given);
+  Options& options = given.options;
   const std::vector<std::string>& paths = line.operands;
   if (paths.size() != 2)
     throw UsageError(paths.size() < 2 ? "needs INPUT and OUTPUT" : "too many files: " + paths[2]);

@@ -24,41 +24,31 @@ const char* const kSyncUsage =
 
 namespace {
 
-constexpr cli::Option kOptions[] = {
-    {"user", true}, {"password-command", true}, {"ca-file", true},
-    {"prefer", true}, {"force-delete"}, {"dry-run"},
-};
-
 Prefer preferred(const std::string& side) {
   if (side == "book") return Prefer::Ours;
   if (side == "server") return Prefer::Theirs;
   throw cli::UsageError("--prefer takes book or server");
 }
 
-void take(const cli::GivenOption& option, SyncOptions& options) {
-  const auto& [name, value] = option;
-  if (name == "user")
-    options.user = value;
-  else if (name == "password-command")
-    options.passwordCommand = value;
-  else if (name == "ca-file")
-    options.caFile = value;
-  else if (name == "prefer")
-    options.prefer = preferred(value);
-  else if (name == "force-delete")
-    options.forceDelete = true;
-  else
-    options.dryRun = true;
-}
+using Value = const std::string&;
+
+constexpr cli::OptionRow<SyncOptions> kOptions[] = {
+    {{"user", true}, [](SyncOptions& o, Value v) { o.user = v; }},
+    {{"password-command", true}, [](SyncOptions& o, Value v) { o.passwordCommand = v; }},
+    {{"ca-file", true}, [](SyncOptions& o, Value v) { o.caFile = v; }},
+    {{"prefer", true}, [](SyncOptions& o, Value v) { o.prefer = preferred(v); }},
+    {{"force-delete"}, [](SyncOptions& o, Value) { o.forceDelete = true; }},
+    {{"dry-run"}, [](SyncOptions& o, Value) { o.dryRun = true; }},
+};
 
 }  // namespace
 
 SyncOptions parseSyncOptions(const std::vector<std::string>& args) {
-  cli::CommandLine line = cli::readCommandLine(kOptions, args);
+  cli::CommandLine line = cli::readCommandLine(cli::optionsOf(kOptions), args);
   SyncOptions options;
   options.request = line.request;
   if (options.request != cli::Request::Run) return options;
-  for (const cli::GivenOption& option : line.options) take(option, options);
+  cli::applyOptions(kOptions, line.options, options);
   const std::vector<std::string>& operands = line.operands;
   if (operands.empty() || operands.size() > 2)
     throw cli::UsageError("give a BOOK and, the first time, a URL");
