@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "merge/deletion.h"
 #include "merge/record_matching.h"
 
 namespace mirvane {
@@ -15,19 +16,13 @@ Matches matched(const std::vector<FieldTexts>& records, const std::vector<FieldT
   return matchRecords(records, bases);
 }
 
-bool bothChanged(const FieldTexts& base, const FieldTexts& theirs, const FieldTexts& ours) {
-  for (Field f : kFields)
-    if (theirs[f] != base[f] && ours[f] != base[f] && theirs[f] != ours[f]) return true;
-  return false;
-}
-
 class BookMerger {
  public:
-  BookMerger(const std::vector<FieldTexts>& base, const std::vector<FieldTexts>& theirs,
-             const std::vector<FieldTexts>& ours, Prefer prefer)
-      : base_(base), theirs_(theirs), ours_(ours), prefer_(prefer),
-        theirsOf_(matched(theirs, base)), oursOf_(matched(ours, base)),
-        baseOfTheirs_(inverse(theirsOf_, theirs.size())), baseOfOurs_(inverse(oursOf_, ours.size())) {}
+  BookMerger(const BookVersions& books, Prefer prefer)
+      : base_(books.base), theirs_(books.theirs), ours_(books.ours), prefer_(prefer),
+        theirsOf_(matched(theirs_, base_)), oursOf_(matched(ours_, base_)),
+        baseOfTheirs_(inverse(theirsOf_, theirs_.size())),
+        baseOfOurs_(inverse(oursOf_, ours_.size())) {}
 
   BookMerge run() {
     for (std::size_t t = 0; t < theirs_.size(); ++t) takeTheirs(t);
@@ -49,19 +44,22 @@ class BookMerger {
     if (!b) return out_.book.push_back(record);
     std::optional<std::size_t> o = oursOf_[*b];
     if (!o) {
-      // Deleted by us: it stays only where they edited it.
-      if (record != base_[*b]) out_.book.push_back(record);
+      if (!deletionStands({.base = base_[*b], .now = record})) out_.book.push_back(record);
       return;
     }
     const FieldTexts& mine = ours_[*o];
-    if (bothChanged(base_[*b], record, mine)) out_.bothChanged.push_back(mine[Field::Name]);
-    out_.book.push_back(mergeFields(base_[*b], mine, base_[*b], record, prefer_).ours);
+    FieldMerge m = mergeFields(
+        {.ours = {.base = base_[*b], .now = mine}, .theirs = {.base = base_[*b], .now = record}},
+        prefer_);
+    if (!m.bothChanged.empty()) out_.bothChanged.push_back(mine[Field::Name]);
+    out_.book.push_back(m.ours);
   }
 
   // Our new contacts, and ours edited where they deleted it, after theirs.
   void takeOurs(std::size_t o) {
     std::optional<std::size_t> b = baseOfOurs_[o];
-    if (!b || (!theirsOf_[*b] && ours_[o] != base_[*b])) out_.book.push_back(ours_[o]);
+    if (!b || (!theirsOf_[*b] && !deletionStands({.base = base_[*b], .now = ours_[o]})))
+      out_.book.push_back(ours_[o]);
   }
 
   const std::vector<FieldTexts>& base_;
@@ -75,9 +73,8 @@ class BookMerger {
 
 }  // namespace
 
-BookMerge mergeBooks(const std::vector<FieldTexts>& base, const std::vector<FieldTexts>& theirs,
-                     const std::vector<FieldTexts>& ours, Prefer prefer) {
-  return BookMerger(base, theirs, ours, prefer).run();
+BookMerge mergeBooks(const BookVersions& books, Prefer prefer) {
+  return BookMerger(books, prefer).run();
 }
 
 }  // namespace mirvane

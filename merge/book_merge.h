@@ -12,15 +12,22 @@
 
 namespace mirvane {
 
+// Named, so that no two of the books can change places unseen. `theirs`
+// is the file as another program left it: its order is kept, and our new
+// contacts follow.
+struct BookVersions {
+  const std::vector<FieldTexts>& base;
+  const std::vector<FieldTexts>& ours;
+  const std::vector<FieldTexts>& theirs;
+};
+
 struct BookMerge {
   std::vector<FieldTexts> book;
   std::vector<std::string> bothChanged;  // names of contacts where both sides changed a field
 };
 
-// `theirs` is the file as another program left it: its order is kept, and
-// our new contacts follow. Where both changed one field, `prefer` (Ours
-// or Theirs) tells whose value stays.
-BookMerge mergeBooks(const std::vector<FieldTexts>& base, const std::vector<FieldTexts>& theirs,
-                     const std::vector<FieldTexts>& ours, Prefer prefer);
+// Where both changed one field, `prefer` (Ours or Theirs) tells whose
+// value stays.
+BookMerge mergeBooks(const BookVersions& books, Prefer prefer);
 
 }  // namespace mirvane

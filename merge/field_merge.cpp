@@ -2,13 +2,15 @@
 
 namespace mirvane {
 
-FieldMerge mergeFields(const FieldTexts& oursBase, const FieldTexts& ours,
-                       const FieldTexts& theirsBase, const FieldTexts& theirs, Prefer prefer) {
-  FieldMerge m{ours, theirs, {}, {}, {}};
+FieldMerge mergeFields(const FieldVersions& versions, Prefer prefer) {
+  const auto& [oursBase, ours] = versions.ours;
+  const auto& [theirsBase, theirs] = versions.theirs;
+  FieldMerge m{ours, theirs, {}, {}, {}, {}};
   for (Field f : kFields) {
     bool oursChanged = ours[f] != oursBase[f];
     bool theirsChanged = theirs[f] != theirsBase[f];
     if (ours[f] == theirs[f] || (!oursChanged && !theirsChanged)) continue;
+    if (oursChanged && theirsChanged) m.bothChanged.push_back(f);
     if (oursChanged && (!theirsChanged || prefer == Prefer::Ours)) {
       m.theirs[f] = ours[f];
       m.toTheirs.push_back(f);

@@ -11,15 +11,27 @@ namespace mirvane {
 // Which version a field that both changed takes; None holds it back.
 enum class Prefer { None, Ours, Theirs };
 
+// One side's fields: as last agreed on, and now.
+struct SideFields {
+  const FieldTexts& base;
+  const FieldTexts& now;
+};
+
+// Named, so that the two sides cannot change places unseen.
+struct FieldVersions {
+  SideFields ours;
+  SideFields theirs;
+};
+
 struct FieldMerge {
   FieldTexts ours;    // our fields after the merge
   FieldTexts theirs;  // their fields after the merge
   std::vector<Field> toOurs, toTheirs, conflicts;
+  std::vector<Field> bothChanged;  // changed differently on both sides, conflicts included
 };
 
 // With nothing agreed on, both bases are empty: a field one side lacks is
 // copied from the other, and two different values are a conflict.
-FieldMerge mergeFields(const FieldTexts& oursBase, const FieldTexts& ours,
-                       const FieldTexts& theirsBase, const FieldTexts& theirs, Prefer prefer);
+FieldMerge mergeFields(const FieldVersions& versions, Prefer prefer);
 
 }  // namespace mirvane

@@ -8,7 +8,7 @@
 #include "book/table.h"
 #include "exchange/book_records.h"
 #include "exchange/record.h"
-#include "merge/record_matching.h"
+#include "merge/deletion.h"
 #include "sync/card_fields.h"
 #include "sync/card_patch.h"
 #include "sync/pairing.h"
@@ -71,8 +71,10 @@ class Planner {
   void both(const Pair& p) {
     static const FieldTexts kNone;
     const FieldTexts& book = in_.book[*p.record];
-    FieldMerge m = mergeFields(p.entry ? p.entry->book : kNone, book,
-                               p.entry ? p.entry->server : kNone, *p.card->fields, in_.prefer);
+    FieldMerge m = mergeFields({.ours = {.base = p.entry ? p.entry->book : kNone, .now = book},
+                                .theirs = {.base = p.entry ? p.entry->server : kNone,
+                                           .now = *p.card->fields}},
+                               in_.prefer);
     if (!m.conflicts.empty()) return holdConflict(p, m);
     if (!m.toOurs.empty()) {
       book_[*p.record] = m.ours;
@@ -187,7 +189,7 @@ class Planner {
   // An edit beats a delete: the edited contact goes back to the server.
   void goneFromServer(const Pair& p) {
     const FieldTexts& book = in_.book[*p.record];
-    if (book == p.entry->book) return bookDeletes_.push_back(p);
+    if (deletionStands({.base = p.entry->book, .now = book})) return bookDeletes_.push_back(p);
     // The state keeps no card to patch: the contact goes back as the book has it.
     std::string card = newCard(book, p.entry->uid);
     Entry after = *p.entry;
@@ -203,7 +205,8 @@ class Planner {
   }
 
   void goneFromBook(const Pair& p) {
-    if (*p.card->fields == p.entry->server) return serverDeletes_.push_back(p);
+    if (deletionStands({.base = p.entry->server, .now = *p.card->fields}))
+      return serverDeletes_.push_back(p);
     comingBack_.push_back(p);
   }
 

@@ -7,7 +7,7 @@
 #include "carddav/address_book.h"
 #include "carddav/server_error.h"
 #include "exchange/book_records.h"
-#include "merge/book_merge.h"
+#include "merge/saved_meanwhile.h"
 #include "storage/io_error.h"
 #include "storage/phonebook_file.h"
 #include "sync/book_side.h"
@@ -229,11 +229,11 @@ class Session {
     return !now;
   }
 
-  // The run's book merged with what another program saved meanwhile; where
-  // both changed one field, the other program's value stays.
+  // The run's book merged with what another program saved meanwhile.
   std::vector<FieldTexts> mergedWith(const BookFile& now, const std::vector<FieldTexts>& ours) {
     err_ << kPrefix << options_.book << " was saved by another program during the run; merged\n";
-    BookMerge m = mergeBooks(recordsOf(book_.book), recordsOf(now.book), ours, Prefer::Theirs);
+    BookMerge m = mergeSavedMeanwhile(
+        {.base = recordsOf(book_.book), .ours = ours, .theirs = recordsOf(now.book)}, Saver::Sync);
     if (m.book.size() > static_cast<std::size_t>(kSlotCount))
       throw BookUnusable(options_.book + " was saved by another program during the run, and the two "
                          "together hold more than 100 contacts; it was left as that program saved it");

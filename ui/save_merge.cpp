@@ -1,12 +1,14 @@
 #include "ui/save_merge.h"
 
 #include "exchange/book_records.h"
-#include "merge/book_merge.h"
+#include "merge/saved_meanwhile.h"
 
 namespace mirvane {
 
 SaveMerge mergeOnSave(const PhoneBook& base, const PhoneBook& theirs, const PhoneBook& ours) {
-  BookMerge m = mergeBooks(recordsOf(base), recordsOf(theirs), recordsOf(ours), Prefer::Ours);
+  BookMerge m = mergeSavedMeanwhile(
+      {.base = recordsOf(base), .ours = recordsOf(ours), .theirs = recordsOf(theirs)},
+      Saver::Window);
   SaveMerge result{std::nullopt, m.book.size(), std::move(m.bothChanged)};
   if (m.book.size() <= static_cast<std::size_t>(kSlotCount)) result.book = bookFromUtf8(m.book);
   return result;

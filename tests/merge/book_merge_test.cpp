@@ -67,7 +67,7 @@ class BookHistory : public ::testing::TestWithParam<History> {};
 
 TEST_P(BookHistory, KeepsWhatEachSideChanged) {
   const History& h = GetParam();
-  BookMerge m = mergeBooks(h.base, h.theirs, h.ours, h.prefer);
+  BookMerge m = mergeBooks({.base = h.base, .ours = h.ours, .theirs = h.theirs}, h.prefer);
   EXPECT_EQ(m.book, h.merged);
   EXPECT_EQ(m.bothChanged, h.bothChanged);
 }
