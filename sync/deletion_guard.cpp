@@ -44,8 +44,8 @@ SettledDeletions hold(const Deletions& d, std::vector<std::optional<FieldTexts>>
 SettledDeletions settleDeletions(Deletions deletions, std::vector<std::optional<FieldTexts>> book,
                                  const MergeInput& in) {
   std::size_t total = inStep(in);
-  bool guard = tooMany(deletions.fromBook.size(), total) ||
-               tooMany(deletions.fromServer.size(), total);
+  bool guard =
+      tooMany(deletions.fromBook.size(), total) || tooMany(deletions.fromServer.size(), total);
   if (guard && !in.forceDelete) return hold(deletions, std::move(book), total);
   SettledDeletions done{.book = std::move(book), .comingBack = std::move(deletions.comingBack)};
   for (const Pair& p : deletions.fromBook) {

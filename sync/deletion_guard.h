@@ -14,8 +14,8 @@ namespace mirvane::sync {
 struct SettledDeletions {
   MergeResult decided;  // the deletions' writes and changes, or the held ones' entries
   std::vector<std::optional<FieldTexts>> book;  // without the records deleted
-  std::vector<Pair> comingBack;  // cards to take back into the book: none while held
-  std::size_t reserved = 0;      // slots kept for contacts whose deletion is held
+  std::vector<Pair> comingBack;                 // cards to take back into the book: none while held
+  std::size_t reserved = 0;                     // slots kept for contacts whose deletion is held
 };
 
 SettledDeletions settleDeletions(Deletions deletions, std::vector<std::optional<FieldTexts>> book,

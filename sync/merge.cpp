@@ -67,7 +67,8 @@ UnpairedCards sortUnpaired(const std::vector<const ServerCard*>& unpaired) {
 
 // The state knows every card, so that a run listing only the changes
 // still sees the cards that it could not pair with the book.
-std::vector<Entry> everyCardElse(const MergeResult& decided, const std::vector<ServerCard>& server) {
+std::vector<Entry> everyCardElse(const MergeResult& decided,
+                                 const std::vector<ServerCard>& server) {
   std::set<std::string> known;
   for (const Entry& entry : decided.entries) known.insert(entry.href);
   for (const Write& w : decided.writes)
@@ -111,14 +112,14 @@ MergeResult merge(const MergeInput& input, const std::function<std::string()>& n
   Pairing pairing = pairUp(in);
   UnpairedCards unpaired = sortUnpaired(pairing.unpaired);
   PairDecisions pairs = decidePairs(in, pairing.pairs, newUid);
-  SettledDeletions settled =
-      settleDeletions(std::move(pairs.deletions), std::move(pairs.book), in);
+  SettledDeletions settled = settleDeletions(std::move(pairs.deletions), std::move(pairs.book), in);
   BookAdditions additions =
       addToBook(settled.comingBack, std::move(unpaired.newCards), slotsHeld(settled));
 
   MergeResult out;
   out.warnings = std::move(pairing.warnings);
-  for (MergeResult* step : {&unpaired.decided, &pairs.decided, &settled.decided, &additions.decided})
+  for (MergeResult* step :
+       {&unpaired.decided, &pairs.decided, &settled.decided, &additions.decided})
     append(out, std::move(*step));
   append(out.entries, everyCardElse(out, in.server));
   out.book = finalBook(settled.book, std::move(additions.added));

@@ -40,10 +40,10 @@ class PairDecider {
   void both(const Pair& p) {
     static const FieldTexts kNone;
     const FieldTexts& book = in_.book[*p.record];
-    FieldMerge m = mergeFields({.ours = {.base = p.entry ? p.entry->book : kNone, .now = book},
-                                .theirs = {.base = p.entry ? p.entry->server : kNone,
-                                           .now = *p.card->fields}},
-                               in_.prefer);
+    FieldMerge m =
+        mergeFields({.ours = {.base = p.entry ? p.entry->book : kNone, .now = book},
+                     .theirs = {.base = p.entry ? p.entry->server : kNone, .now = *p.card->fields}},
+                    in_.prefer);
     if (!m.conflicts.empty()) return holdConflict(p, m);
     if (!m.toOurs.empty()) {
       book_[*p.record] = m.ours;

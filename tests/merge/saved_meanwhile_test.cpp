@@ -26,8 +26,7 @@ const Case kCases[] = {
 
 TEST(SavedMeanwhile, TheSyncsValueYieldsWhereBothChangedOneField) {
   for (const Case& c : kCases) {
-    BookMerge m =
-        mergeSavedMeanwhile({.base = kRead, .ours = kSaving, .theirs = kOnDisk}, c.saver);
+    BookMerge m = mergeSavedMeanwhile({.base = kRead, .ours = kSaving, .theirs = kOnDisk}, c.saver);
     EXPECT_EQ(m.book, std::vector<FieldTexts>{c.merged});
     EXPECT_EQ(m.bothChanged, std::vector<std::string>{"Anna"});
   }
