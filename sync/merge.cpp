@@ -52,7 +52,7 @@ struct UnpairedCards {
   std::vector<const ServerCard*> newCards;
 };
 
-UnpairedCards sortUnpaired(const std::vector<const ServerCard*>& unpaired) {
+UnpairedCards splitUnpaired(const std::vector<const ServerCard*>& unpaired) {
   UnpairedCards sorted;
   for (const ServerCard* card : unpaired) {
     if (card->fields)
@@ -110,7 +110,7 @@ std::size_t slotsHeld(const SettledDeletions& settled) {
 MergeResult merge(const MergeInput& input, const std::function<std::string()>& newUid) {
   MergeInput in = inTheBooksForm(input);
   Pairing pairing = pairUp(in);
-  UnpairedCards unpaired = sortUnpaired(pairing.unpaired);
+  UnpairedCards unpaired = splitUnpaired(pairing.unpaired);
   PairDecisions pairs = decidePairs(in, pairing.pairs, newUid);
   SettledDeletions settled = settleDeletions(std::move(pairs.deletions), std::move(pairs.book), in);
   BookAdditions additions =
