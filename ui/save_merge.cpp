@@ -5,10 +5,11 @@
 
 namespace mirvane {
 
-SaveMerge mergeOnSave(const PhoneBook& base, const PhoneBook& theirs, const PhoneBook& ours) {
-  BookMerge m = mergeSavedMeanwhile(
-      {.base = recordsOf(base), .ours = recordsOf(ours), .theirs = recordsOf(theirs)},
-      Saver::Window);
+SaveMerge mergeOnSave(const SaveBooks& books) {
+  BookMerge m = mergeSavedMeanwhile({.base = recordsOf(books.base),
+                                     .ours = recordsOf(books.ours),
+                                     .theirs = recordsOf(books.theirs)},
+                                    Saver::Window);
   SaveMerge result{std::nullopt, m.book.size(), std::move(m.bothChanged)};
   if (m.book.size() <= static_cast<std::size_t>(kSlotCount)) result.book = bookFromUtf8(m.book);
   return result;

@@ -20,7 +20,14 @@ struct SaveMerge {
   std::vector<std::string> bothChanged;  // UTF-8 names, where the window's value won
 };
 
-SaveMerge mergeOnSave(const PhoneBook& base, const PhoneBook& theirs, const PhoneBook& ours);
+// By name, so that no two can change places unseen.
+struct SaveBooks {
+  const PhoneBook& base;    // the file as the window last opened or saved it
+  const PhoneBook& ours;    // the window's book
+  const PhoneBook& theirs;  // the file as the other program left it
+};
+
+SaveMerge mergeOnSave(const SaveBooks& books);
 
 // "Success save", and the contacts whose fields both changed.
 QString savedText(const SaveMerge& merge);

@@ -114,7 +114,8 @@ void TForm1::Button4Click() {
   guarded([this] {
     SaveMerge merge;
     if (std::optional<ReadBook> theirs = savedElsewhere(kBookFileName)) {
-      merge = mergeOnSave(*knownFiles_.bookOf(kBookFileName), theirs->book, book_);
+      merge = mergeOnSave(
+          {.base = *knownFiles_.bookOf(kBookFileName), .ours = book_, .theirs = theirs->book});
       if (!merge.book) {
         dialogs_.show(*this, errorReport(overflowText(merge)));
         return;
