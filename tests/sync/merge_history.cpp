@@ -24,6 +24,7 @@ constexpr std::array<Field, 4> kPhoneFields = {Field::Mobile, Field::Tel, Field:
 const std::set<Act> kWithoutState = {Act::Settle,      Act::BookAdd,   Act::BookChange,
                                      Act::BookDelete,  Act::PhoneAdd,  Act::PhoneChange,
                                      Act::PhoneDelete, Act::MassDelete};
+
 // A card of no name, number or e-mail: no contact to the book.
 std::string unreadable(const std::string& uid) {
   return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nEND:VCARD\r\n";
@@ -32,13 +33,6 @@ std::string unreadable(const std::string& uid) {
 class ModelFault : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-std::string show(const Values& values) {
-  if (!values) return "nothing";
-  std::string text;
-  for (const std::string& field : *values) text += (text.empty() ? "(" : ", ") + field;
-  return text + ")";
-}
 
 std::string padded(int n) {
   std::string digits = std::to_string(n);

@@ -46,6 +46,13 @@ std::string Contact::label() const {
   return text;
 }
 
+std::string show(const Values& values) {
+  if (!values) return "nothing";
+  std::string text;
+  for (const std::string& field : *values) text += (text.empty() ? "(" : ", ") + quotedText(field);
+  return text + ")";
+}
+
 std::string Plan::describe() const {
   std::string text = held.empty() ? "expects 0" : "expects 4";
   if (conflicts) text += ", conflicts";

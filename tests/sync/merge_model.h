@@ -26,6 +26,9 @@ struct Contact {
   std::string label() const;
 };
 
+// "("Anna", "+7 900 00001", "", ...)" for a message.
+std::string show(const Values& values);
+
 enum class Keep { Neither, Book, Server };  // which side a conflict settles for
 
 struct Plan {

@@ -8,13 +8,6 @@
 namespace mirvane::sync::test {
 namespace {
 
-std::string show(const Values& values) {
-  if (!values) return "nothing";
-  std::string text;
-  for (const std::string& field : *values) text += (text.empty() ? "(" : ", ") + quotedText(field);
-  return text + ")";
-}
-
 template <typename Key>
 void noteDoubles(const std::map<Key, int>& counts, const std::string& what,
                  std::vector<std::string>& out) {
@@ -70,7 +63,7 @@ Sides::Sides(const World& world) {
     ++uids[cardUid(card.text)];
     std::optional<FieldTexts> fields = cardFields(card.text);
     if (!fields) continue;
-    servers[(*fields)[Field::Name]] = {href, *fields};
+    servers[(*fields)[Field::Name]] = *fields;
     ++serverNames[(*fields)[Field::Name]];
   }
   noteDoubles(bookNames, "the book holds", doubled);
@@ -85,7 +78,7 @@ Values Sides::book(const std::string& name) const {
 
 Values Sides::server(const std::string& name) const {
   auto at = servers.find(name);
-  return at == servers.end() ? Values{} : Values{at->second.second};
+  return at == servers.end() ? Values{} : Values{at->second};
 }
 
 std::vector<std::string> problems(const std::vector<Contact>& contacts, const Plan& plan,

@@ -20,7 +20,7 @@ struct Sides {
   Values server(const std::string& name) const;
 
   std::map<std::string, FieldTexts> books;
-  std::map<std::string, std::pair<std::string, FieldTexts>> servers;  // name -> href, fields
+  std::map<std::string, FieldTexts> servers;
   std::vector<std::string> doubled;  // names and UIDs held twice on a side
 };
 
