@@ -40,7 +40,7 @@ class World {
   std::map<std::string, StoredCard> server;  // by href
   std::vector<Entry> state;
 
-  std::string newEtag() { return "e" + std::to_string(++etags_); }
+  std::string newEtag() { return std::to_string(++etags_); }
   void put(const std::string& href, std::string text) {
     server[href] = {std::move(text), newEtag()};
   }
