@@ -57,7 +57,7 @@ SettledDeletions settleDeletions(Deletions deletions, std::vector<std::optional<
                                    .href = p.card->href,
                                    .etag = p.card->etag,
                                    .line = {'-', Side::Server, p.entry->book[Field::Name], ""},
-                                   .before = *p.entry});
+                                   .before = asItWas(p)});
   for (Write& w : deletions.refills) done.decided.writes.push_back(std::move(w));
   return done;
 }

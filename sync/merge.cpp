@@ -71,9 +71,12 @@ std::vector<Entry> everyCardElse(const MergeResult& decided,
                                  const std::vector<ServerCard>& server) {
   std::set<std::string> known;
   for (const Entry& entry : decided.entries) known.insert(entry.href);
-  for (const Write& w : decided.writes)
+  for (const Write& w : decided.writes) {
+    // A card deleted in this run is no card left over for the state.
+    known.insert(w.href);
     for (const auto* entry : {&w.after, &w.before})
       if (*entry) known.insert((*entry)->href);
+  }
   std::vector<Entry> entries;
   for (const ServerCard& card : server)
     if (!known.count(card.href) && card.fields) entries.push_back(serverOnly(card));

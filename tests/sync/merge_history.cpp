@@ -584,6 +584,16 @@ void History::checkState() {
   }
 }
 
+namespace {
+
+std::vector<Entry> byHref(std::vector<Entry> entries) {
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.href < b.href; });
+  return entries;
+}
+
+}  // namespace
+
 // Sides in step: each contact of the state holds in the book and on the
 // server the fields the state says, and a run with nothing changed since
 // changes nothing.
@@ -600,7 +610,10 @@ void History::checkQuiet() {
             show(fields));
   }
   std::vector<FieldTexts> book = world_.book;
+  std::vector<Entry> state = byHref(world_.state);
   MergeResult r = world_.run(Prefer::None, false);
+  if (byHref(world_.state) != state)
+    fault("a second run with nothing changed since changed the state");
   if (!r.writes.empty() || !r.changes.empty() || r.asks() || world_.book != book)
     fault("a second run with nothing changed since did " + std::to_string(r.writes.size()) +
           " writes and " + std::to_string(r.changes.size()) + " changes in the book" +
