@@ -37,7 +37,7 @@ void printChanges(const MergeResult& result, bool dryRun, Tally& tally, std::ost
   }
 }
 
-void printSummary(const MergeResult& result, const Tally& tally, bool dryRun, std::ostream& out) {
+void printSummary(const MergeResult& result, bool dryRun, const Tally& tally, std::ostream& out) {
   out << (dryRun ? "Would change " : "Changed ") << tally.book << " in the book and "
       << tally.server << " on the server";
   if (dryRun) out << "; nothing was changed (dry run)";

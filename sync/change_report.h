@@ -18,7 +18,7 @@ struct Tally {
 // Adds them to `tally`.
 void printChanges(const MergeResult& result, bool dryRun, Tally& tally, std::ostream& out);
 
-void printSummary(const MergeResult& result, const Tally& tally, bool dryRun, std::ostream& out);
+void printSummary(const MergeResult& result, bool dryRun, const Tally& tally, std::ostream& out);
 
 // What the run left for the user, a line each, starting with `prefix`,
 // with the option that settles it.

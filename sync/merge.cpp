@@ -17,18 +17,6 @@
 namespace mirvane::sync {
 namespace {
 
-// Both sides and the state compared in the book's own form: a text the
-// book cut is the same text however the program that stored it ended the
-// cut, and never goes to the phone as an edit.
-MergeInput inTheBooksForm(MergeInput in) {
-  for (FieldTexts& record : in.book) record = asStored(record);
-  for (Entry& entry : in.entries) {
-    entry.book = asStored(entry.book);
-    entry.server = asStored(entry.server);
-  }
-  return in;
-}
-
 template <typename T>
 void append(std::vector<T>& to, std::vector<T>&& from) {
   to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
@@ -41,7 +29,6 @@ void append(MergeResult& to, MergeResult&& from) {
   append(to.changes, std::move(from.changes));
   append(to.warnings, std::move(from.warnings));
   append(to.conflicts, std::move(from.conflicts));
-  append(to.cardsWanted, std::move(from.cardsWanted));
   append(to.serverOnly, std::move(from.serverOnly));
   append(to.notReturned, std::move(from.notReturned));
   if (from.heldDeletions) to.heldDeletions = from.heldDeletions;
@@ -109,6 +96,15 @@ std::size_t slotsHeld(const SettledDeletions& settled) {
 }
 
 }  // namespace
+
+MergeInput inTheBooksForm(MergeInput in) {
+  for (FieldTexts& record : in.book) record = asStored(record);
+  for (Entry& entry : in.entries) {
+    entry.book = asStored(entry.book);
+    entry.server = asStored(entry.server);
+  }
+  return in;
+}
 
 MergeResult merge(const MergeInput& input, const std::function<std::string()>& newUid) {
   MergeInput in = inTheBooksForm(input);

@@ -19,7 +19,7 @@ struct ServerCard {
   std::string href;
   std::string etag;
   std::string uid;
-  std::string card;                // empty where it was not fetched in whole
+  std::string card;  // the whole text, where the merge may patch it (patch_forecast.h)
   std::optional<FieldTexts> fields;  // nothing for a card that cannot be read
   std::vector<std::string> notes;  // what reading it said, for a card read in this run
   bool missing = false;            // listed, but the server did not send it
@@ -78,7 +78,6 @@ struct MergeResult {
   std::vector<std::string> warnings;
   std::vector<Conflict> conflicts;     // left for the user, as are held deletions: exit 4
   std::optional<HeldDeletions> heldDeletions;
-  std::vector<std::string> cardsWanted;  // cards to patch that were not fetched: fetch, merge again
   std::vector<std::string> serverOnly;  // names of the cards that found no room in the book
   std::vector<std::string> notReturned;  // cards listed but not sent: listed again next run
 
@@ -86,6 +85,11 @@ struct MergeResult {
   // What was held back or not sent must be listed again by the next run.
   bool listAgain() const { return asks() || !notReturned.empty(); }
 };
+
+// Both sides and the state in the book's own form, as the merge compares
+// them: a text the book cut is the same text however the program that
+// stored it ended the cut, and never goes to the phone as an edit.
+MergeInput inTheBooksForm(MergeInput in);
 
 // `newUid` gives each new card its UID.
 MergeResult merge(const MergeInput& input, const std::function<std::string()>& newUid);

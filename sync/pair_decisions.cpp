@@ -1,5 +1,6 @@
 #include "sync/pair_decisions.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "merge/deletion.h"
@@ -52,7 +53,8 @@ class PairDecider {
     }
     Entry after = entryFor(p, m.ours);
     if (m.toTheirs.empty()) return out_.entries.push_back(after);
-    if (p.card->card.empty()) return out_.cardsWanted.push_back(p.card->href);
+    if (p.card->card.empty())
+      throw std::logic_error("the card " + p.card->href + " to patch was not kept whole");
     std::string card = patchCard(p.card->card, m.theirs, m.toTheirs);
     // What was meant, not what the card reads as: an emptied field that
     // another line of the card still offers (a second e-mail) then reads as

@@ -103,22 +103,15 @@ class Pairer {
   explicit Pairer(const MergeInput& in) : in_(in) {}
 
   Pairing run() {
-    std::vector<std::optional<std::size_t>> recordOf = matchEntries();
-    pairEntries(recordOf);
+    BookMatches matches = matchBook(in_);
+    entries_ = std::move(matches.entries);
+    pairEntries(matches.recordOf);
     pairByName();
     out_.unpaired = free_;
     return std::move(out_);
   }
 
  private:
-  std::vector<std::optional<std::size_t>> matchEntries() {
-    for (const Entry& entry : in_.entries)
-      if (entry.inBook) entries_.push_back(&entry);
-    std::vector<const FieldTexts*> bases;
-    for (const Entry* entry : entries_) bases.push_back(&entry->book);
-    return matchRecords(in_.book, bases);
-  }
-
   void pairEntries(const std::vector<std::optional<std::size_t>>& recordOf) {
     std::map<std::string, const ServerCard*> cardAt;
     for (const ServerCard& card : in_.server) cardAt[card.href] = &card;
@@ -184,5 +177,15 @@ class Pairer {
 }  // namespace
 
 Pairing pairUp(const MergeInput& in) { return Pairer(in).run(); }
+
+BookMatches matchBook(const MergeInput& in) {
+  BookMatches matches;
+  for (const Entry& entry : in.entries)
+    if (entry.inBook) matches.entries.push_back(&entry);
+  std::vector<const FieldTexts*> bases;
+  for (const Entry* entry : matches.entries) bases.push_back(&entry->book);
+  matches.recordOf = matchRecords(in.book, bases);
+  return matches;
+}
 
 }  // namespace mirvane::sync

@@ -32,4 +32,13 @@ struct Pairing {
 // name is one contact's on each side.
 Pairing pairUp(const MergeInput& in);
 
+// The book's record of each contact that the state keeps in the book, by
+// its fields, then its name, then a number or e-mail it kept.
+struct BookMatches {
+  std::vector<const Entry*> entries;  // those of contacts in the book
+  std::vector<std::optional<std::size_t>> recordOf;  // one for each of `entries`
+};
+
+BookMatches matchBook(const MergeInput& in);
+
 }  // namespace mirvane::sync

@@ -6,15 +6,23 @@
 
 #include "sync/card_fields.h"
 #include "sync/card_patch.h"
+#include "sync/patch_forecast.h"
 
 namespace mirvane::sync {
 namespace {
 
-ServerCard readCard(carddav::FetchedCard& fetched) {
-  ServerCard read{
-      fetched.href, fetched.etag, cardUid(fetched.card), std::move(fetched.card), {}, {}};
-  read.fields = cardFields(read.card, &read.notes);
-  return read;
+// A card as fetched, read; its text kept only where the merge may patch it.
+ServerCard fetchedCard(carddav::FetchedCard& fetched, const PatchForecast& forecast) {
+  ServerCard card{.href = fetched.href, .etag = fetched.etag, .uid = cardUid(fetched.card)};
+  card.fields = cardFields(fetched.card, &card.notes);
+  if (card.fields && forecast.mayPatch(card.href, card.uid, *card.fields))
+    card.card = std::move(fetched.card);
+  return card;
+}
+
+// A card the state knows at this ETag, as the state knows it.
+ServerCard keptCard(const Entry& entry, const std::string& etag) {
+  return {.href = entry.href, .etag = etag, .uid = entry.uid, .fields = entry.server};
 }
 
 // A card the server listed and then did not send, gone meanwhile or not:
@@ -26,57 +34,47 @@ ServerCard notSent(const std::string& href, const std::string& etag) {
 // A weak ETag does not tell two versions of a card apart byte for byte.
 bool strong(const std::string& etag) { return !etag.empty() && !etag.starts_with("W/"); }
 
-}  // namespace
-
-std::vector<ServerCard> serverCards(carddav::AddressBook& book, SyncState& state,
-                                    std::string& token) {
-  carddav::Listing listing = book.list(state.token);
-  for (Entry& entry : state.entries) entry.href = book.member(entry.href);
-  std::map<std::string, std::string> etagOf;  // href -> ETag, as the server has them now
-  std::map<std::string, const Entry*> known;
-  for (const Entry& entry : state.entries) {
-    known[entry.href] = &entry;
-    if (!listing.complete) etagOf[entry.href] = entry.etag;
-  }
+// href -> ETag, as the server has them now.
+std::map<std::string, std::string> etagsNow(const carddav::Listing& listing,
+                                            const SyncState& state) {
+  std::map<std::string, std::string> etagOf;
+  if (!listing.complete)
+    for (const Entry& entry : state.entries) etagOf[entry.href] = entry.etag;
   for (const std::string& href : listing.removed) etagOf.erase(href);
   for (const carddav::CardRef& ref : listing.present) etagOf[ref.href] = ref.etag;
+  return etagOf;
+}
 
-  std::vector<ServerCard> cards;
+}  // namespace
+
+ServerListing serverCards(carddav::AddressBook& dav, SyncState& state,
+                          const std::vector<FieldTexts>& book) {
+  carddav::Listing listing = dav.list(state.token);
+  for (Entry& entry : state.entries) entry.href = dav.member(entry.href);
+  const PatchForecast forecast({.book = book, .entries = state.entries});
+  std::map<std::string, const Entry*> known;
+  for (const Entry& entry : state.entries) known[entry.href] = &entry;
+  const std::map<std::string, std::string> etagOf = etagsNow(listing, state);
+
+  ServerListing out{.token = listing.token};
   std::vector<std::string> wanted;
   for (const auto& [href, etag] : etagOf) {
     auto entry = known.find(href);
-    if (entry != known.end() && !etag.empty() && entry->second->etag == etag) {
-      cards.push_back({href, etag, entry->second->uid, {}, entry->second->server, {}});
-    } else {
+    const Entry* kept = entry == known.end() ? nullptr : entry->second;
+    if (kept && !etag.empty() && kept->etag == etag &&
+        !forecast.mayPatch(href, kept->uid, kept->server))
+      out.cards.push_back(keptCard(*kept, etag));
+    else
       wanted.push_back(href);
-    }
   }
   std::set<std::string> sent;
-  book.fetch(wanted, [&](carddav::FetchedCard fetched) {
+  dav.fetch(wanted, [&](carddav::FetchedCard fetched) {
     sent.insert(fetched.href);
-    cards.push_back(readCard(fetched));
-    cards.back().card.clear();
+    out.cards.push_back(fetchedCard(fetched, forecast));
   });
   for (const std::string& href : wanted)
-    if (!sent.count(href)) cards.push_back(notSent(href, etagOf[href]));
-  token = listing.token;
-  return cards;
-}
-
-void fetchWhole(carddav::AddressBook& book, const std::vector<std::string>& hrefs,
-                std::vector<ServerCard>& cards) {
-  std::map<std::string, ServerCard> fetched;
-  book.fetch(hrefs, [&](carddav::FetchedCard card) {
-    std::string href = card.href;
-    fetched.insert_or_assign(href, readCard(card));
-  });
-  std::set<std::string> asked(hrefs.begin(), hrefs.end());
-  for (ServerCard& card : cards) {
-    if (auto f = fetched.find(card.href); f != fetched.end())
-      card = std::move(f->second);
-    else if (asked.count(card.href))
-      card = notSent(card.href, card.etag);
-  }
+    if (!sent.count(href)) out.cards.push_back(notSent(href, etagOf.at(href)));
+  return out;
 }
 
 namespace {
@@ -88,9 +86,9 @@ void keepBefore(const Write& w, SyncState& state) {
   state.entries.back().etag.clear();
 }
 
-carddav::WriteStatus apply(carddav::AddressBook& book, const Write& w) {
-  if (w.kind == Write::Remove) return book.remove(w.href, w.etag);
-  return book.put(w.href, w.card, w.kind == Write::Update ? w.etag : "");
+carddav::WriteStatus apply(carddav::AddressBook& dav, const Write& w) {
+  if (w.kind == Write::Remove) return dav.remove(w.href, w.etag);
+  return dav.put(w.href, w.card, w.kind == Write::Update ? w.etag : "");
 }
 
 // A card as the server keeps it after the write.
@@ -118,14 +116,14 @@ std::vector<std::string> differences(const Write& w, const FieldTexts& sent, con
 // write may give an ETag or not: only the card itself shows what it
 // holds. Its ETag is the entry's only while it holds the fields meant;
 // a card that cannot hold them, or is gone, is read again next time.
-WritesDone checkWritten(carddav::AddressBook& book, const std::vector<Write>& writes,
+WritesDone checkWritten(carddav::AddressBook& dav, const std::vector<Write>& writes,
                         SyncState& state) {
   std::vector<std::string> hrefs;
   for (const Write& w : writes)
     if (w.done && w.after) hrefs.push_back(w.href);
   std::map<std::string, Stored> stored;
   if (!hrefs.empty())
-    book.fetch(hrefs, [&](carddav::FetchedCard card) {
+    dav.fetch(hrefs, [&](carddav::FetchedCard card) {
       stored[card.href] = {card.etag, cardFields(card.card)};
     });
   std::map<std::string, Entry*> entryAt;
@@ -148,13 +146,13 @@ WritesDone checkWritten(carddav::AddressBook& book, const std::vector<Write>& wr
 
 }  // namespace
 
-WritesDone applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, SyncState& state) {
+WritesDone applyWrites(carddav::AddressBook& dav, std::vector<Write>& writes, SyncState& state) {
   bool changedMeanwhile = false;
   std::size_t done = 0;
   try {
     for (; done < writes.size(); ++done) {
       Write& w = writes[done];
-      w.done = apply(book, w) == carddav::WriteStatus::Done;
+      w.done = apply(dav, w) == carddav::WriteStatus::Done;
       if (w.done && w.after) state.entries.push_back(*w.after);
       if (!w.done) keepBefore(w, state);
       changedMeanwhile = changedMeanwhile || !w.done;
@@ -163,15 +161,18 @@ WritesDone applyWrites(carddav::AddressBook& book, std::vector<Write>& writes, S
     for (; done < writes.size(); ++done) keepBefore(writes[done], state);
     throw;
   }
-  WritesDone checked = checkWritten(book, writes, state);
+  WritesDone checked = checkWritten(dav, writes, state);
   checked.readAgain = checked.readAgain || changedMeanwhile;
   return checked;
 }
 
-std::string tokenAfterWrites(carddav::AddressBook& book, const std::string& token,
+namespace {
+
+// A token from after the writes, where the changes since `listed` are
+// those writes alone, each with the ETag its write was known to give.
+std::string tokenAfterWrites(carddav::AddressBook& dav, const std::string& listed,
                              const std::vector<Write>& writes, const SyncState& state) {
-  if (token.empty()) return {};
-  carddav::Listing since = book.list(token);
+  carddav::Listing since = dav.list(listed);
   if (since.complete) return {};
   std::set<std::string> written;
   for (const Write& w : writes) written.insert(w.href);
@@ -186,6 +187,15 @@ std::string tokenAfterWrites(carddav::AddressBook& book, const std::string& toke
       return {};
   }
   return since.token;
+}
+
+}  // namespace
+
+std::string tokenToKeep(carddav::AddressBook& dav, const RunEnd& run, const SyncState& state) {
+  if (run.listAgain) return run.before;
+  if (run.writes.empty()) return run.listed;
+  if (!run.allWritten || run.listed.empty()) return {};
+  return tokenAfterWrites(dav, run.listed, run.writes, state);
 }
 
 }  // namespace mirvane::sync

@@ -156,49 +156,39 @@ class Session {
   // The exit status, or nothing when a card or the book changed meanwhile.
   std::optional<int> syncRound(carddav::AddressBook& dav, SyncState& state) {
     SyncState next = state;
-    std::vector<ServerCard> cards = serverCards(dav, state, next.token);
+    const std::vector<FieldTexts> book = recordsOf(book_.book);
+    ServerListing listing = serverCards(dav, state, book);
     keepMove(dav, next);
-    MergeInput in{recordsOf(book_.book), state.entries, std::move(cards), dav.path(),
-                  options_.prefer, options_.forceDelete};
-    MergeResult result = mergeWhole(dav, in);
+    MergeResult result = merge({book, state.entries, std::move(listing.cards), dav.path(),
+                                options_.prefer, options_.forceDelete},
+                               newUid);
     warn(result);
     int status = result.asks() ? kAsks : result.listAgain() ? kServerUnusable : kInStep;
     if (options_.dryRun) {
       printChanges(result, true, tally_, out_);
-      printSummary(result, tally_, true, out_);
+      printSummary(result, true, tally_, out_);
       return status;
     }
     next.entries = result.entries;
-    std::string listed = next.token;
-    if (result.listAgain()) next.token = state.token;
-    else if (!result.writes.empty()) next.token.clear();
-    bool changedMeanwhile = false;
+    RunEnd end{state.token, listing.token, result.listAgain(), result.writes, false};
     try {
       WritesDone done = applyWrites(dav, result.writes, next);
       for (const std::string& line : done.keptOtherwise) err_ << kPrefix << line << "\n";
-      changedMeanwhile = done.readAgain;
-      if (!result.listAgain() && !changedMeanwhile && !result.writes.empty())
-        next.token = tokenAfterWrites(dav, listed, result.writes, next);
+      end.allWritten = !done.readAgain;
+      next.token = tokenToKeep(dav, end, next);
     } catch (const ServerError&) {
+      next.token = tokenToKeep(dav, end, next);
       save(result.book, next);
       printChanges(result, false, tally_, out_);
       throw;
     }
-    bool bookMoved = !save(result.book, next);
+    bool savedMeanwhile = save(result.book, next);
     printChanges(result, false, tally_, out_);
     out_.flush();
     state = next;
-    if (changedMeanwhile || bookMoved) return std::nullopt;
-    printSummary(result, tally_, false, out_);
+    if (!end.allWritten || savedMeanwhile) return std::nullopt;
+    printSummary(result, false, tally_, out_);
     return status;
-  }
-
-  // The merge, with the cards it has to patch fetched whole.
-  MergeResult mergeWhole(carddav::AddressBook& dav, MergeInput& in) {
-    MergeResult result = merge(in, newUid);
-    if (result.cardsWanted.empty()) return result;
-    fetchWhole(dav, result.cardsWanted, in.server);
-    return merge(in, newUid);
   }
 
   void warn(const MergeResult& result) {
@@ -207,7 +197,7 @@ class Session {
   }
 
   // The book first: a run stopped between the two saves is finished by the
-  // next, which finds the same values on both sides. False when another
+  // next, which finds the same values on both sides. True when another
   // program saved the book during the run: its changes are merged in, and
   // another round takes them to the server.
   bool save(const std::vector<FieldTexts>& records, const SyncState& state) {
@@ -226,7 +216,7 @@ class Session {
       }
       saved_ = state;
     }
-    return !now;
+    return now.has_value();
   }
 
   // The run's book merged with what another program saved meanwhile.

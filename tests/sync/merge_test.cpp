@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sync/patch_forecast.h"
 #include "tests/sync/sync_fixture.h"
 
 namespace mirvane::sync::test {
@@ -120,17 +121,56 @@ TEST(Merge, AFailedWriteLeavesWhatTheBookTookInStep) {
   EXPECT_EQ(r.writes[0].before->server, kServerMobile);
 }
 
-// The state keeps no cards: one that must be patched is fetched whole first.
-TEST(Merge, ACardToPatchThatWasNotFetchedWholeIsAskedFor) {
-  ServerCard card = serverCard("anna", kAnna);
-  MergeInput in;
-  in.entries = {synced(card)};
-  card.card.clear();
-  in.server = {card};
-  in.book = {kBookMobile};
-  EXPECT_EQ(run(in).cardsWanted, std::vector<std::string>{card.href});
-  in.book = {kAnna};
-  EXPECT_TRUE(run(in).cardsWanted.empty());
+// The state keeps no cards, and a run keeps whole only the cards it may
+// patch: each is told from the book and the state before any is fetched.
+struct Forecast {
+  const char* what;
+  std::vector<FieldTexts> book;
+  bool inBook;              // the state keeps Anna's card in the book, else on the server only
+  std::string href;         // of the card asked about
+  std::string uid;
+  FieldTexts card;
+  bool mayPatch;
+};
+
+const Forecast kForecasts[] = {
+    {"its record edited", {kBookMobile}, true, "/book/anna.vcf", "anna", kAnna, true},
+    {"its record as synced", {kAnna}, true, "/book/anna.vcf", "anna", kServerMobile, false},
+    {"its record deleted", {}, true, "/book/anna.vcf", "anna", kAnna, false},
+    {"edited, then made again elsewhere with its UID", {kBookMobile}, true, "/book/new.vcf",
+     "anna", contact("Anna K"), true},
+    {"edited, then made again elsewhere with its name", {kBookMobile}, true, "/book/new.vcf",
+     "other", kAnna, true},
+    {"another name, its record as synced", {kAnna}, true, "/book/boris.vcf", "boris",
+     contact("Boris"), false},
+    {"a new record of its name, other fields", {kAnna, contact("Boris", "1")}, true,
+     "/book/boris.vcf", "boris", contact("Boris", "2"), true},
+    {"a new record of its name, the same fields", {kAnna, contact("Boris", "1")}, true,
+     "/book/boris.vcf", "boris", contact("Boris", "1"), false},
+    {"on the server only, a new record of its name", {kBookMobile}, false, "/book/anna.vcf",
+     "anna", kAnna, true},
+};
+
+class PatchForecasts : public ::testing::TestWithParam<Forecast> {};
+
+TEST_P(PatchForecasts, TellTheCardsToKeepWhole) {
+  const Forecast& f = GetParam();
+  ServerCard anna = serverCard("anna", kAnna);
+  Entry entry = synced(anna);
+  entry.inBook = f.inBook;
+  EXPECT_EQ(PatchForecast({.book = f.book, .entries = {entry}}).mayPatch(f.href, f.uid, f.card),
+            f.mayPatch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Merge, PatchForecasts, ::testing::ValuesIn(kForecasts), CaseName());
+
+// Without the state, a card is patched only where the book holds a record
+// of its name with other fields.
+TEST(Merge, WithoutAStateOnlyARecordOfTheNameCallsForACard) {
+  const PatchForecast forecast({.book = {kBookMobile}});
+  EXPECT_TRUE(forecast.mayPatch("/book/a.vcf", "a", kAnna));
+  EXPECT_FALSE(forecast.mayPatch("/book/a.vcf", "a", kBookMobile));
+  EXPECT_FALSE(forecast.mayPatch("/book/b.vcf", "b", contact("Boris")));
 }
 
 // A card the reader cannot make a contact of is no card emptied by the

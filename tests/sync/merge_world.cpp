@@ -7,10 +7,11 @@
 namespace mirvane::sync::test {
 
 ServerCard listedCard(const std::string& href, const std::string& etag,
-                      const std::optional<std::string>& text) {
+                      const std::optional<std::string>& text, const PatchForecast& forecast) {
   if (!text) return {.href = href, .etag = etag, .missing = true};
-  ServerCard card{href, etag, cardUid(*text), *text, {}, {}};
+  ServerCard card{.href = href, .etag = etag, .uid = cardUid(*text)};
   card.fields = cardFields(*text, &card.notes);
+  if (card.fields && forecast.mayPatch(href, card.uid, *card.fields)) card.card = *text;
   return card;
 }
 
@@ -20,9 +21,13 @@ MergeResult World::run(Prefer prefer, bool forceDelete, const RunFaults& faults)
                 .collectionPath = kCollection,
                 .prefer = prefer,
                 .forceDelete = forceDelete};
+  // Kept whole as the run keeps them, so that a card the merge must patch
+  // and the forecast missed fails the history.
+  const PatchForecast forecast(in);
   for (const auto& [href, card] : server)
-    in.server.push_back(listedCard(
-        href, card.etag, href == faults.notSent ? std::nullopt : std::optional(card.text)));
+    in.server.push_back(listedCard(href, card.etag,
+                                   href == faults.notSent ? std::nullopt : std::optional(card.text),
+                                   forecast));
   MergeResult result = merge(in, [this] { return "new-" + std::to_string(++uids_); });
   if (faults.beforeWrites) faults.beforeWrites();
   state = result.entries;

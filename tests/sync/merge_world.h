@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "sync/merge.h"
+#include "sync/patch_forecast.h"
 
 namespace mirvane::sync::test {
 
-// A card as the run lists it: read from its text, or listed and not sent
-// where there is no text. Every card of these tests is made here.
+// A card as the run lists it: read from its text and kept whole where the
+// forecast says, or listed and not sent where there is no text. Every card
+// of these tests is made here.
 ServerCard listedCard(const std::string& href, const std::string& etag,
-                      const std::optional<std::string>& text);
+                      const std::optional<std::string>& text, const PatchForecast& forecast);
 
 struct StoredCard {
   std::string text;
