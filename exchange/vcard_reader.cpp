@@ -1,7 +1,6 @@
 #include "exchange/vcard_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <climits>
 #include <map>
@@ -20,7 +19,6 @@
 namespace mirvane {
 namespace {
 
-constexpr std::array<std::string_view, 3> kVersions = {"2.1", "3.0", "4.0"};
 constexpr int kNoPreference = INT_MAX;
 
 int rankOf(const ContentLine& line) {
@@ -74,7 +72,7 @@ class Card {
       draft_.offer(Field::QQ, text(line), rankOf(line), line.line);
     } else if (name == kOrganizationProperty) {
       std::string value = decoded(line);
-      draft_.offerStandIn(StandIn::Organization, splitComponents(value, version21_)[0]);
+      draft_.offerStandIn(StandIn::Organization, splitComponents(value, version_)[0]);
     } else if (name == kNicknameProperty) {
       draft_.offerStandIn(StandIn::Nickname, text(line));
     } else if (name == kUidProperty) {
@@ -147,17 +145,18 @@ class Card {
   void offerName(const ContentLine& line) {
     if (line.name != kNamePartsProperty)
       return draft_.offer(Field::Name, text(line), rankOf(line), line.line);
-    std::vector<std::string> parts = splitComponents(decoded(line), version21_);
+    std::vector<std::string> parts = splitComponents(decoded(line), version_);
     parts.resize(std::max<std::size_t>(parts.size(), 3));
     draft_.offerNameParts(parts[1], parts[2], parts[0], rankOf(line), line.line);
   }
 
   // A version this reader does not know is read as the others are.
   void takeVersion(const ContentLine& line) {
-    if (std::find(kVersions.begin(), kVersions.end(), line.value) == kVersions.end())
+    std::optional<VCardVersion> version = versionNamed(line.value);
+    if (!version)
       skip(FormatError(line.line, "vCard version " + quotedText(line.value) +
                                       " is not one of 2.1, 3.0 and 4.0"));
-    version21_ = line.value == kVersions[0];
+    version_ = version.value_or(VCardVersion::V3);
   }
 
   // A number of a type with no field of its own waits for the end of the
@@ -196,7 +195,7 @@ class Card {
 
   std::string text(const ContentLine& line) {
     bool known;
-    std::string value = lineText(line, version21_, decoder_, &known);
+    std::string value = lineText(line, version_, decoder_, &known);
     if (!known) sayUnknownCharset(line);
     return value;
   }
@@ -213,7 +212,7 @@ class Card {
 
   RecordDraft draft_;
   TextDecoder& decoder_;
-  bool version21_ = false;  // whose simple values have no escapes
+  VCardVersion version_ = VCardVersion::V3;
   bool group_ = false;
   std::string uid_;
   std::string holder_;  // the property just read, when the lines after it hold a card

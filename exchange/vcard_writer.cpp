@@ -71,8 +71,7 @@ void appendField(Field field, const std::string& text, VCardVersion version, std
   if (field != Field::Name)
     return appendLine(propertyOf(field, version), valueOf(field, text, version), version, out);
   appendLine("FN", valueOf(Field::Name, text, version), version, out);
-  const bool v21 = version == VCardVersion::V21;
-  appendLine("N", (v21 ? escapeComponent21(text) : escapeText(text)) + ";;;;", version, out);
+  appendLine("N", escapeComponent(text, version) + ";;;;", version, out);
 }
 
 }  // namespace
@@ -132,8 +131,7 @@ std::string fieldLines(Field field, const std::string& text, VCardVersion versio
 
 std::string writeVCard(const FieldTexts& texts, VCardVersion version, std::string_view uid) {
   std::string out = "BEGIN:VCARD\r\n";
-  constexpr std::string_view kVersions[] = {"2.1", "3.0", "4.0"};
-  out.append("VERSION:").append(kVersions[static_cast<int>(version)]).append("\r\n");
+  out.append("VERSION:").append(versionText(version)).append("\r\n");
   if (!uid.empty()) appendLine("UID", escapeText(uid), version, out);
   for (Field field : kFields)
     if (field == Field::Name || !texts[field].empty()) appendField(field, texts[field], version, out);

@@ -5,10 +5,9 @@
 
 #include "book/table.h"
 #include "exchange/record.h"
+#include "exchange/vcard_version.h"
 
 namespace mirvane {
-
-enum class VCardVersion { V21, V3, V4 };  // vCard 2.1, RFC 2426, RFC 6350
 
 // UTF-8, CRLF line ends. 3.0 and 4.0 fold lines at 75 octets between
 // characters. 2.1 writes a value that is not plain ASCII, or too long for

@@ -83,16 +83,17 @@ class Patch {
     if (reading) reading_ = *reading;
     auto version = std::find_if(lines_.begin(), lines_.end(),
                                 [](const CardLine& l) { return named(l, "VERSION"); });
-    if (version != lines_.end()) version_ = trimmed(version->content->value);
+    if (version != lines_.end())
+      version_ = versionNamed(version->content->value).value_or(VCardVersion::V3);
   }
 
   void set(Field field, const std::string& value) {
     if (field == Field::Name) return setName(value);
     CardLine* line = at(reading_.from[field]);
     if (!line) return add(field, value);
-    line->replacement = value.empty() ? std::string()
-                                      : patchedLine(*line->content, line->head, field, value,
-                                                    version21(), decoder_);
+    line->replacement =
+        value.empty() ? std::string()
+                      : patchedLine(*line->content, line->head, field, value, version_, decoder_);
   }
 
   std::string result() {
@@ -118,8 +119,6 @@ class Patch {
   }
 
  private:
-  bool version21() const { return version_ == "2.1"; }
-
   CardLine* at(int number) {
     if (number == 0) return nullptr;
     auto line = std::find_if(lines_.begin(), lines_.end(),
@@ -166,10 +165,7 @@ class Patch {
 
   void add(Field field, const std::string& value) {
     if (value.empty()) return;
-    const VCardVersion version = version21()        ? VCardVersion::V21
-                                 : version_ == "4.0" ? VCardVersion::V4
-                                                     : VCardVersion::V3;
-    added_ += fieldLines(field, value, version);
+    added_ += fieldLines(field, value, version_);
   }
 
   // The whole name (FN) and its parts (N), either of which the card may
@@ -183,11 +179,11 @@ class Patch {
     if (whole)
       whole->replacement = value.empty() ? std::string()
                                          : patchedLine(*whole->content, whole->head, Field::Name,
-                                                       value, version21(), decoder_);
+                                                       value, version_, decoder_);
     if (parts)
-      parts->replacement = value.empty() ? std::string()
-                                         : patchedNameParts(*parts->content, parts->head, value,
-                                                            version21(), decoder_);
+      parts->replacement =
+          value.empty() ? std::string()
+                        : patchedNameParts(*parts->content, parts->head, value, version_, decoder_);
   }
 
   // An Apple label names the lines of its group: it goes with the last of them.
@@ -210,7 +206,7 @@ class Patch {
   Silent silent_;
   TextDecoder decoder_;
   CardReading reading_;
-  std::string version_;
+  VCardVersion version_ = VCardVersion::V3;
   std::string added_;  // the lines of fields the card had none for
 };
 

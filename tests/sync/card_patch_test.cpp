@@ -39,6 +39,9 @@ const std::map<std::string, std::string> kShapes = {
     {"stalecharset",
      "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=windows-1251:Анна Иванова\r\n"
      "N;CHARSET=windows-1251:Иванова;Анна;;;\r\nTEL;CELL:+79160000001\r\nUID:r-1\r\nEND:VCARD\r\n"},
+    // 2.1 all the same, whose values have no escapes: the blank after the
+    // version is no part of it.
+    {"blank21", "BEGIN:VCARD\r\nVERSION:2.1 \r\nFN:Ivan\r\nEMAIL:ivan@mail.ru\r\nEND:VCARD\r\n"},
     {"davical",
      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Oleg Smirnov\r\nN:Smirnov;Oleg;;;\r\n"
      "ITEM1.TEL:+7 912 111\r\nITEM1.X-ABLABEL:_$!<Mobile>!$_\r\nTEL;TYPE=HOME:tel:222\r\n"
@@ -87,6 +90,8 @@ const Patch kPatches[] = {
      "EMAIL;PREF;INTERNET;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:i=5Cx@ya.ru\r\n"},
     {"android21 fax", "android21", Field::Fax, "+7 495", "TEL;FAX:+74950000001\r\n",
      "TEL;FAX:+7 495\r\n"},
+    {"blank21 backslash stands as it is", "blank21", Field::E_mail, "i\\r@ya.ru",
+     "EMAIL:ivan@mail.ru\r\n", "EMAIL;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:i=5Cr@ya.ru\r\n"},
 
     {"vcard40 name one word", "vcard40", Field::Name, "Anna",
      "FN:Anna Smirnova\r\nN:Smirnova;Anna;;;\r\n", "FN:Anna\r\nN:;Anna;;;\r\n"},
@@ -107,8 +112,8 @@ const Patch kPatches[] = {
      "=F0=EE=E2=E0\r\n"
      "N;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=CF=E5=F2=F0=EE=E2=E0;=C0=\r\n"
      "=ED=ED=E0;;;\r\n"},
-    {"stalecharset mobile", "stalecharset", Field::Mobile, "+7 916",
-     "TEL;CELL:+79160000001\r\n", "TEL;CELL:+7 916\r\n"},
+    {"stalecharset mobile", "stalecharset", Field::Mobile, "+7 916", "TEL;CELL:+79160000001\r\n",
+     "TEL;CELL:+7 916\r\n"},
     {"stalecharset home is added", "stalecharset", Field::Tel, "495", "END:VCARD\r\n",
      "TEL;HOME:495\r\nEND:VCARD\r\n"},
     {"stalecharset e-mail is added", "stalecharset", Field::E_mail, "a@b.ru", "END:VCARD\r\n",
@@ -118,8 +123,8 @@ const Patch kPatches[] = {
     {"stalecharset fax is added", "stalecharset", Field::Fax, "3", "END:VCARD\r\n",
      "TEL;FAX:3\r\nEND:VCARD\r\n"},
 
-    {"davical name", "davical", Field::Name, "Олег Смирнов", "FN:Oleg Smirnov\r\nN:Smirnov;Oleg;;;\r\n",
-     "FN:Олег Смирнов\r\nN:Смирнов;Олег;;;\r\n"},
+    {"davical name", "davical", Field::Name, "Олег Смирнов",
+     "FN:Oleg Smirnov\r\nN:Smirnov;Oleg;;;\r\n", "FN:Олег Смирнов\r\nN:Смирнов;Олег;;;\r\n"},
     {"davical mobile emptied takes its label", "davical", Field::Mobile, "",
      "ITEM1.TEL:+7 912 111\r\nITEM1.X-ABLABEL:_$!<Mobile>!$_\r\n", ""},
     {"davical home keeps tel", "davical", Field::Tel, "333", "TEL;TYPE=HOME:tel:222\r\n",
