@@ -9,7 +9,7 @@
 #include "exchange/ascii_case.h"
 #include "exchange/mapping.h"
 #include "exchange/vcard_escapes.h"
-#include "exchange/vcard_writer.h"
+#include "exchange/vcard_line_format.h"
 
 namespace mirvane {
 namespace {

@@ -21,18 +21,4 @@ std::string writeVCard(const FieldTexts& texts, VCardVersion version, std::strin
 // The lines the writer gives a field: FN and N for the name.
 std::string fieldLines(Field field, const std::string& text, VCardVersion version);
 
-// Whether a 2.1 value may stand as it is: printable ASCII without a comma
-// or backslash, no blank at either end for a reader to trim, short enough
-// not to fold.
-bool isPlain21(std::string_view head, std::string_view value);
-
-// `head` (which names the encoding) and the bytes quoted-printable, with
-// soft line breaks that keep each UTF-8 character's octets on one line.
-std::string quotedPrintableLine(std::string_view head, std::string_view bytes);
-
-// Splits a content line into lines of at most 75 octets, never inside a
-// UTF-8 sequence, each continuation led by a space; ends it with CRLF.
-// Bytes that are not UTF-8 are cut where the line is full.
-std::string foldLine(std::string_view line);
-
 }  // namespace mirvane
