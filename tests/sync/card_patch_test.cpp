@@ -1,4 +1,4 @@
-#include "sync/card_patch.h"
+#include "exchange/card_patch.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "sync/card_fields.h"
+#include "exchange/card_reading.h"
 #include "tests/sync/sync_fixture.h"
 
 namespace mirvane::sync::test {

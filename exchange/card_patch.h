@@ -11,7 +11,7 @@
 #include "book/contact.h"
 #include "exchange/record.h"
 
-namespace mirvane::sync {
+namespace mirvane {
 
 // For each of `fields`: the line the field was read from gets the value of
 // `values`, or goes when that is empty (with its group's Apple label, when
@@ -29,4 +29,4 @@ std::string cardUid(std::string_view card);
 // The text with every line end CR LF, the last line's too.
 std::string withCrLf(std::string_view text);
 
-}  // namespace mirvane::sync
+}  // namespace mirvane

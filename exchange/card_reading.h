@@ -11,7 +11,7 @@
 #include "book/contact.h"
 #include "exchange/record.h"
 
-namespace mirvane::sync {
+namespace mirvane {
 
 struct CardReading {
   FieldTexts fields;  // UTF-8 texts as the book would hold them
@@ -29,7 +29,4 @@ std::optional<CardReading> readCard(std::string_view card,
 std::optional<FieldTexts> cardFields(std::string_view card,
                                      std::vector<std::string>* notes = nullptr);
 
-// The field's name in messages and change lines: "mobile", "home", ...
-std::string_view fieldLabel(Field field);
-
-}  // namespace mirvane::sync
+}  // namespace mirvane

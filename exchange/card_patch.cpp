@@ -1,16 +1,16 @@
-#include "sync/card_patch.h"
+#include "exchange/card_patch.h"
 
 #include <algorithm>
 #include <optional>
 
 #include "exchange/ascii_case.h"
+#include "exchange/card_reading.h"
 #include "exchange/mapping.h"
 #include "exchange/vcard_codec.h"
 #include "exchange/vcard_escapes.h"
 #include "exchange/vcard_writer.h"
-#include "sync/card_fields.h"
 
-namespace mirvane::sync {
+namespace mirvane {
 namespace {
 
 // A logical line of the card: where its bytes stand, and its parts where
@@ -247,4 +247,4 @@ std::string cardUid(std::string_view card) {
   return {};
 }
 
-}  // namespace mirvane::sync
+}  // namespace mirvane

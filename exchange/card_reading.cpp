@@ -1,11 +1,9 @@
-#include "sync/card_fields.h"
-
-#include <array>
+#include "exchange/card_reading.h"
 
 #include "exchange/book_records.h"
 #include "exchange/vcard_reader.h"
 
-namespace mirvane::sync {
+namespace mirvane {
 namespace {
 
 // Fills the book as an import does, and keeps where the contact that
@@ -58,10 +56,4 @@ std::optional<FieldTexts> cardFields(std::string_view card, std::vector<std::str
   return reading->fields;
 }
 
-std::string_view fieldLabel(Field field) {
-  constexpr std::array<std::string_view, kFieldCount> kLabels = {
-      "name", "mobile", "home", "e-mail", "messenger", "fax"};
-  return kLabels[static_cast<std::size_t>(field)];
-}
-
-}  // namespace mirvane::sync
+}  // namespace mirvane
