@@ -17,6 +17,8 @@ class CardSink : public ReadSink {
       reading_.from = placedFrom(record);
       reading_.namePartsFrom = record.namePartsFrom;
       reading_.begins = record.line;
+      reading_.end = record.end;
+      reading_.version = record.version;
       taken_ = true;
     }
     filler_.take(std::move(record));

@@ -102,7 +102,7 @@ class Card {
     lastUnreadable_ = fault.line();
   }
 
-  Record finish(int ordinal, std::vector<Warning>& warnings) {
+  Record finish(int ordinal, CardEnd end, std::vector<Warning>& warnings) {
     sayUnreadable();
     for (const auto& [id, line] : alternatives_) offerName(line);
     for (auto& [number, group, rank] : otherNumbers_) {
@@ -118,7 +118,10 @@ class Card {
       else
         draft_.addOtherNumber(std::move(number));
     }
-    return draft_.finish(ordinal, warnings);
+    Record record = draft_.finish(ordinal, warnings);
+    record.end = end;
+    record.version = version_;
+    return record;
   }
 
  private:
@@ -236,11 +239,14 @@ class CardReader {
     } else if (begins && card_ && !card_->holder().empty()) {
       card_->note(logical.line, heldCardText(std::exchange(card_->holder(), {})));
       nested_ = 1;
+      heldBegin_ = logical.line;
     } else if (begins) {
       saySkippedStart();
-      if (card_)
-        finishCard(logical.line,
-                   "no END:VCARD before the BEGIN:VCARD of line " + std::to_string(logical.line));
+      if (card_) {
+        card_->note(logical.line,
+                    "no END:VCARD before the BEGIN:VCARD of line " + std::to_string(logical.line));
+        finishCard({logical.line, true});
+      }
       card_.emplace(logical.line, decoder_);
       outside_ = Outside::Text;
     } else if (card_) {
@@ -258,7 +264,11 @@ class CardReader {
   void finish() {
     if (outside_ == Outside::FileStart && skippedStart_.first > 0)
       throw FormatError(skippedStart_.first, "expected BEGIN:VCARD");
-    if (card_) finishCard(card_->begin(), "no END:VCARD before the end of the file");
+    if (!card_) return;
+    card_->note(card_->begin(), "no END:VCARD before the end of the file");
+    // Cut short inside the card a property holds, it ends where that card
+    // begins: the held card's lines are none of its own.
+    finishCard(nested_ > 0 ? CardEnd{heldBegin_, true} : CardEnd{});
   }
 
  private:
@@ -282,7 +292,7 @@ class CardReader {
   }
 
   void readInCard(const LogicalLine& logical) {
-    if (isBoundary(logical.text, "end")) return finishCard(0, {});
+    if (isBoundary(logical.text, "end")) return finishCard({logical.line, false});
     ContentLine line;
     try {
       line = parseContentLine(logical);
@@ -294,10 +304,9 @@ class CardReader {
 
   // A group is no contact, and a card that a phone exported twice, with
   // the same UID and the same content, counts once.
-  void finishCard(int line, std::string fault) {
-    if (!fault.empty()) card_->note(line, std::move(fault));
+  void finishCard(CardEnd end) {
     std::vector<Warning> warnings;
-    Record record = card_->finish(cards_ + 1, warnings);
+    Record record = card_->finish(cards_ + 1, end, warnings);
     if (!card_->isGroup() && firstOfItsUid(record)) {
       ++cards_;
       deliver(sink_, std::move(record), warnings);
@@ -319,6 +328,7 @@ class CardReader {
   std::optional<Card> card_;
   int cards_ = 0;
   int nested_ = 0;  // the depth of the card held by a property, while inside one
+  int heldBegin_ = 0;  // where the outermost card held by a property begins
   Outside outside_ = Outside::FileStart;
   Lines skippedStart_;
   std::map<std::string, std::string> contentByUid_;

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool emptied = size % 2 && field != Field::Name;
   FieldTexts values = old->fields;
   values[field] = emptied ? "" : kNewValues[field];
-  const std::string patched = patchCard(card, values, {field});
+  const std::string patched = patchCard(card, *old, values, {field});
   std::optional<FieldTexts> back = cardFields(patched);
   if (!back) std::abort();
   // An emptied field may be taken by another line that offers it, an

@@ -157,13 +157,15 @@ void keepForOtherReaders(const std::string& card, const FieldTexts& values) {
 TEST_P(CardPatch, WritesTheFieldInTheCardsOwnWords) {
   const Patch& p = GetParam();
   const std::string& card = kShapes.at(p.shape);
-  FieldTexts values = *cardFields(card);
+  std::optional<CardReading> reading = readCard(card);
+  ASSERT_TRUE(reading);
+  FieldTexts values = reading->fields;
   values[p.field] = p.value;
   std::string expected = card;
   const std::size_t at = expected.find(p.from);
   ASSERT_NE(at, std::string::npos);
   expected.replace(at, std::string(p.from).size(), p.to);
-  std::string patched = patchCard(card, values, {p.field});
+  std::string patched = patchCard(card, *reading, values, {p.field});
   EXPECT_EQ(patched, withCrLf(expected));
   EXPECT_EQ(cardFields(patched), values);
   keepForOtherReaders(patched, values);
@@ -172,6 +174,58 @@ TEST_P(CardPatch, WritesTheFieldInTheCardsOwnWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, CardPatch, ::testing::ValuesIn(kPatches), CaseName());
+
+// Where a field with no line of its own goes: before the end of the card
+// that was read, as the reader found it.
+struct Ending {
+  const char* what;
+  const char* card;
+  const char* patched;  // with an e-mail added
+};
+
+const Ending kEndings[] = {
+    {"its END", "BEGIN:VCARD\r\nFN:Anna\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n",
+     "BEGIN:VCARD\r\nFN:Anna\r\nEMAIL:a@b.ru\r\nEND:VCARD\r\n"
+     "BEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n"},
+    {"a blank after the colon begins no card",
+     "BEGIN:VCARD\r\nFN:Anna\r\nBEGIN: VCARD\r\nEND:VCARD\r\n",
+     "BEGIN:VCARD\r\nFN:Anna\r\nBEGIN: VCARD\r\nEMAIL:a@b.ru\r\nEND:VCARD\r\n"},
+    {"cut short by the next card",
+     "BEGIN:VCARD\r\nFN:Anna\r\nBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n",
+     "BEGIN:VCARD\r\nFN:Anna\r\nEMAIL:a@b.ru\r\nBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n"},
+    {"its END joined to the next card",
+     "BEGIN:VCARD\r\nFN:Anna\r\nEND:VCARDBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD",
+     "BEGIN:VCARD\r\nFN:Anna\r\nEMAIL:a@b.ru\r\nEND:VCARDBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n"},
+    {"cut short by a card joined to the END of the card AGENT holds",
+     "BEGIN:VCARD\r\nFN:Anna\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Boss\r\n"
+     "END:VCARDBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n",
+     "BEGIN:VCARD\r\nFN:Anna\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Boss\r\n"
+     "END:VCARD\r\nEMAIL:a@b.ru\r\nBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n"},
+    {"cut short inside the card AGENT holds",
+     "BEGIN:VCARD\r\nFN:Anna\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Boss\r\n",
+     "BEGIN:VCARD\r\nFN:Anna\r\nAGENT:\r\nEMAIL:a@b.ru\r\nBEGIN:VCARD\r\nFN:Boss\r\n"},
+    {"cut short by the end of the text", "BEGIN:VCARD\r\nFN:Anna",
+     "BEGIN:VCARD\r\nFN:Anna\r\nEMAIL:a@b.ru\r\n"},
+    {"cut short after a soft line break",
+     "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Anna\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\n",
+     "BEGIN:VCARD\r\nEMAIL:a@b.ru\r\n"
+     "VERSION:2.1\r\nFN:Anna\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\n"},
+};
+
+class CardEnding : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(CardEnding, TakesTheAddedLinesBeforeIt) {
+  const Ending& e = GetParam();
+  std::optional<CardReading> reading = readCard(e.card);
+  ASSERT_TRUE(reading);
+  FieldTexts values = reading->fields;
+  values[Field::E_mail] = "a@b.ru";
+  const std::string patched = patchCard(e.card, *reading, values, {Field::E_mail});
+  EXPECT_EQ(patched, e.patched);
+  EXPECT_EQ(cardFields(patched), values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, CardEnding, ::testing::ValuesIn(kEndings), CaseName());
 
 TEST(CardPatch, NothingChangedKeepsEveryByteButTheLineEnds) {
   for (const auto& [shape, card] : kShapes)
