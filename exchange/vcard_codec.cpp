@@ -77,10 +77,6 @@ std::string messengerValue(std::string_view old, std::string_view number) {
   return std::string(old.substr(0, colon + 1)) + percentEncoded(number);
 }
 
-std::string escaped(std::string_view text, VCardVersion version) {
-  return version == VCardVersion::V21 ? std::string(text) : escapeText(text);
-}
-
 // The value, before any encoding, that holds `text` for `field`.
 std::string valueFor(const ContentLine& line, Field field, std::string_view text,
                      VCardVersion version, TextDecoder& decoder) {
@@ -88,8 +84,8 @@ std::string valueFor(const ContentLine& line, Field field, std::string_view text
   std::string old = decodedValue(line, decoder, &known);
   if (field == Field::QQ && line.name == mappingOf(Field::QQ).property)
     return messengerValue(old, text);
-  if (version != VCardVersion::V21) old = unescapeText(old);
-  return escaped(std::string(keptScheme(line, old, field)) + std::string(text), version);
+  old = unescapeValue(old, version);
+  return escapeValue(std::string(keptScheme(line, old, field)) + std::string(text), version);
 }
 
 // The value under the head in its own encoding. The label's charset is
@@ -161,8 +157,7 @@ std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* kn
 
 std::string lineText(const ContentLine& line, VCardVersion version, TextDecoder& decoder,
                      bool* known) {
-  std::string value = decodedValue(line, decoder, known);
-  return version == VCardVersion::V21 ? value : unescapeText(value);
+  return unescapeValue(decodedValue(line, decoder, known), version);
 }
 
 std::optional<std::string> messengerOf(const ContentLine& line, std::string_view value) {

@@ -75,6 +75,14 @@ std::string unescapeText(std::string_view text) {
   return plain;
 }
 
+std::string escapeValue(std::string_view text, VCardVersion version) {
+  return version == VCardVersion::V21 ? std::string(text) : escapeText(text);
+}
+
+std::string unescapeValue(std::string_view text, VCardVersion version) {
+  return version == VCardVersion::V21 ? std::string(text) : unescapeText(text);
+}
+
 std::string escapeComponent(std::string_view text, VCardVersion version) {
   if (version != VCardVersion::V21) return escapeText(text);
   std::string escaped;

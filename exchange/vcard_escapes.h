@@ -29,6 +29,11 @@ std::string escapeText(std::string_view text);
 // Also takes "\N" for a line feed; an unknown escape stays as it is.
 std::string unescapeText(std::string_view text);
 
+// A simple text value, escaped or unescaped by its version's rules: 2.1's
+// have no escapes, and phones show a backslash as it stands.
+std::string escapeValue(std::string_view text, VCardVersion version);
+std::string unescapeValue(std::string_view text, VCardVersion version);
+
 // A part of a compound value such as N, escaped by its version's rules.
 // vCard 2.1 knows escapes only in compound values, and only a backslash
 // before "\", ";", ":" and ",", as Android writes and reads them; its

@@ -24,10 +24,9 @@ std::string propertyOf(Field field, VCardVersion version) {
   return head + ";TYPE=" + std::string(m.telType);
 }
 
-// 2.1's simple values have no escapes: phones show a backslash as it stands.
 std::string valueOf(Field field, const std::string& text, VCardVersion version) {
-  if (version == VCardVersion::V21) return text;
-  return field == Field::QQ ? messengerUri(text) : escapeText(text);
+  if (field == Field::QQ && version != VCardVersion::V21) return messengerUri(text);
+  return escapeValue(text, version);
 }
 
 void appendLine(std::string_view head, std::string_view value, VCardVersion version,
