@@ -7,7 +7,8 @@ namespace mirvane {
 namespace {
 
 // Fills the book as an import does, and keeps where the contact that
-// takes its first slot was read from.
+// takes its first slot was read from: its lines, and its card's end and
+// version.
 class CardSink : public ReadSink {
  public:
   explicit CardSink(PhoneBook& book) : filler_(book) {}
