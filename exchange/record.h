@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book/contact.h"
+#include "exchange/vcard_version.h"
 
 namespace mirvane {
 
@@ -34,14 +35,25 @@ struct OtherNumber {
   std::string label;  // the type as the file named it, for messages; may be empty
 };
 
+// Where a vCard ends, by the physical line its logical line begins on: its
+// END:VCARD, or where it was cut short.
+struct CardEnd {
+  int line = 0;      // 0 when the text ends first
+  bool cut = false;  // `line` is a BEGIN:VCARD: of the card after it, or of
+                     // a card that a property holds and the text ends in
+};
+
 struct Record {
   int line = 0;  // where the contact begins in its file
   FieldTexts fields;
   std::vector<OtherNumber> otherNumbers;  // in file order
   // vCard: the line each field's value was read from, 0 for none, and
-  // that of the name's parts (N), which go with the whole name.
+  // that of the name's parts (N), which go with the whole name; where the
+  // card ends, and the version whose rules its values follow.
   ByField<int> from{};
   int namePartsFrom = 0;
+  CardEnd end;
+  VCardVersion version = VCardVersion::V3;
 };
 
 // How the bytes of a vCard or CSV file are taken: in one encoding, or

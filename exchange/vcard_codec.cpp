@@ -9,7 +9,7 @@
 #include "exchange/ascii_case.h"
 #include "exchange/mapping.h"
 #include "exchange/vcard_escapes.h"
-#include "exchange/vcard_writer.h"
+#include "exchange/vcard_line_format.h"
 
 namespace mirvane {
 namespace {
@@ -77,27 +77,23 @@ std::string messengerValue(std::string_view old, std::string_view number) {
   return std::string(old.substr(0, colon + 1)) + percentEncoded(number);
 }
 
-std::string escaped(std::string_view text, bool version21) {
-  return version21 ? std::string(text) : escapeText(text);
-}
-
 // The value, before any encoding, that holds `text` for `field`.
-std::string valueFor(const ContentLine& line, Field field, std::string_view text, bool version21,
-                     TextDecoder& decoder) {
+std::string valueFor(const ContentLine& line, Field field, std::string_view text,
+                     VCardVersion version, TextDecoder& decoder) {
   bool known;
   std::string old = decodedValue(line, decoder, &known);
   if (field == Field::QQ && line.name == mappingOf(Field::QQ).property)
     return messengerValue(old, text);
-  if (!version21) old = unescapeText(old);
-  return escaped(std::string(keptScheme(line, old, field)) + std::string(text), version21);
+  old = unescapeValue(old, version);
+  return escapeValue(std::string(keptScheme(line, old, field)) + std::string(text), version);
 }
 
 // The value under the head in its own encoding. The label's charset is
 // kept where the book's texts fit it, else the line is labelled UTF-8.
 std::string encodedLine(const ContentLine& line, std::string head, std::string_view value,
-                        bool version21) {
+                        VCardVersion version) {
   const bool encoded = isQuotedPrintable(line) || isBase64(line);
-  if (!encoded && !version21) return foldLine(head + ":" + std::string(value));
+  if (!encoded && version != VCardVersion::V21) return foldLine(head + ":" + std::string(value));
   if (!encoded && isPlain21(head, value)) return head + ":" + std::string(value) + "\r\n";
   const std::string charset = charsetOf(line);
   const bool codePage = isCodePage(charset);
@@ -159,9 +155,9 @@ std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* kn
   return decoder.utf8(bytes, line.line);
 }
 
-std::string lineText(const ContentLine& line, bool version21, TextDecoder& decoder, bool* known) {
-  std::string value = decodedValue(line, decoder, known);
-  return version21 ? value : unescapeText(value);
+std::string lineText(const ContentLine& line, VCardVersion version, TextDecoder& decoder,
+                     bool* known) {
+  return unescapeValue(decodedValue(line, decoder, known), version);
 }
 
 std::optional<std::string> messengerOf(const ContentLine& line, std::string_view value) {
@@ -172,21 +168,21 @@ std::optional<std::string> messengerOf(const ContentLine& line, std::string_view
 }
 
 std::string patchedLine(const ContentLine& line, std::string_view head, Field field,
-                        std::string_view text, bool version21, TextDecoder& decoder) {
-  return encodedLine(line, std::string(head), valueFor(line, field, text, version21, decoder),
-                     version21);
+                        std::string_view text, VCardVersion version, TextDecoder& decoder) {
+  return encodedLine(line, std::string(head), valueFor(line, field, text, version, decoder),
+                     version);
 }
 
 std::string patchedNameParts(const ContentLine& line, std::string_view head, std::string_view name,
-                             bool version21, TextDecoder& decoder) {
+                             VCardVersion version, TextDecoder& decoder) {
   bool known;
-  std::vector<std::string> parts = splitComponents(decodedValue(line, decoder, &known), version21);
+  std::vector<std::string> parts = splitComponents(decodedValue(line, decoder, &known), version);
   parts.resize(std::max<std::size_t>(parts.size(), 5));
   splitName(parts, name);
   std::string value;
   for (std::size_t i = 0; i < parts.size(); ++i)
-    value.append(i ? ";" : "").append(version21 ? escapeComponent21(parts[i]) : escapeText(parts[i]));
-  return encodedLine(line, std::string(head), value, version21);
+    value.append(i ? ";" : "").append(escapeComponent(parts[i], version));
+  return encodedLine(line, std::string(head), value, version);
 }
 
 }  // namespace mirvane

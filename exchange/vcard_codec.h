@@ -9,6 +9,7 @@
 
 #include "book/contact.h"
 #include "exchange/vcard_lines.h"
+#include "exchange/vcard_version.h"
 
 namespace mirvane {
 
@@ -20,7 +21,8 @@ namespace mirvane {
 std::string decodedValue(const ContentLine& line, TextDecoder& decoder, bool* known);
 
 // A text value: decoded, and unescaped outside 2.1.
-std::string lineText(const ContentLine& line, bool version21, TextDecoder& decoder, bool* known);
+std::string lineText(const ContentLine& line, VCardVersion version, TextDecoder& decoder,
+                     bool* known);
 
 // The messenger number of an IMPP value: an "icq:" address, or any
 // address under X-SERVICE-TYPE=ICQ; nothing for another messenger's.
@@ -30,12 +32,12 @@ std::optional<std::string> messengerOf(const ContentLine& line, std::string_view
 // head kept (2.1 gains quoted-printable for text that cannot stand as it
 // is), folded, with CR LF.
 std::string patchedLine(const ContentLine& line, std::string_view head, Field field,
-                        std::string_view text, bool version21, TextDecoder& decoder);
+                        std::string_view text, VCardVersion version, TextDecoder& decoder);
 
 // The N line for a new whole name: split as the old parts were where
 // their words still fit the name (given, middle, family, as a reader
 // joins them), else the whole name as the given name.
 std::string patchedNameParts(const ContentLine& line, std::string_view head, std::string_view name,
-                             bool version21, TextDecoder& decoder);
+                             VCardVersion version, TextDecoder& decoder);
 
 }  // namespace mirvane

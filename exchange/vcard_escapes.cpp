@@ -75,7 +75,16 @@ std::string unescapeText(std::string_view text) {
   return plain;
 }
 
-std::string escapeComponent21(std::string_view text) {
+std::string escapeValue(std::string_view text, VCardVersion version) {
+  return version == VCardVersion::V21 ? std::string(text) : escapeText(text);
+}
+
+std::string unescapeValue(std::string_view text, VCardVersion version) {
+  return version == VCardVersion::V21 ? std::string(text) : unescapeText(text);
+}
+
+std::string escapeComponent(std::string_view text, VCardVersion version) {
+  if (version != VCardVersion::V21) return escapeText(text);
   std::string escaped;
   for (char c : text) {
     if (c == '\\' || c == ';') escaped.push_back('\\');
@@ -84,7 +93,7 @@ std::string escapeComponent21(std::string_view text) {
   return escaped;
 }
 
-std::vector<std::string> splitComponents(std::string_view text, bool version21) {
+std::vector<std::string> splitComponents(std::string_view text, VCardVersion version) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -94,7 +103,7 @@ std::vector<std::string> splitComponents(std::string_view text, bool version21) 
     }
     if (i < text.size() && text[i] != ';') continue;
     std::string_view part = text.substr(start, i - start);
-    parts.push_back(version21 ? unescapeComponent21(part) : unescapeText(part));
+    parts.push_back(version == VCardVersion::V21 ? unescapeComponent21(part) : unescapeText(part));
     start = i + 1;
   }
   return parts;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/vcard_version.h"
+
 namespace mirvane {
 
 struct Escape {
@@ -27,14 +29,20 @@ std::string escapeText(std::string_view text);
 // Also takes "\N" for a line feed; an unknown escape stays as it is.
 std::string unescapeText(std::string_view text);
 
-// vCard 2.1 knows escapes only in compound values such as N, and only a
-// backslash before "\", ";", ":" and ",", as Android writes and reads
-// them; its other values stand as they are, commas and backslashes too.
-std::string escapeComponent21(std::string_view text);
+// A simple text value, escaped or unescaped by its version's rules: 2.1's
+// have no escapes, and phones show a backslash as it stands.
+std::string escapeValue(std::string_view text, VCardVersion version);
+std::string unescapeValue(std::string_view text, VCardVersion version);
+
+// A part of a compound value such as N, escaped by its version's rules.
+// vCard 2.1 knows escapes only in compound values, and only a backslash
+// before "\", ";", ":" and ",", as Android writes and reads them; its
+// other values stand as they are, commas and backslashes too.
+std::string escapeComponent(std::string_view text, VCardVersion version);
 
 // Splits a compound value such as N at the semicolons that are not
 // escaped, each part unescaped by its version's rules.
-std::vector<std::string> splitComponents(std::string_view text, bool version21);
+std::vector<std::string> splitComponents(std::string_view text, VCardVersion version);
 
 // Replaces each marker followed by two hex digits (either case) with its
 // byte; a marker without them stays as it is.

@@ -144,6 +144,7 @@ bool LogicalLines::next(LogicalLine& logical) {
     if (softBreak) logical.text.pop_back();
     logical.text.append(softBreak ? line : line.substr(1));
   }
+  logical.runsOn = quotedPrintable && logical.text.ends_with('=');
   logical.end = offset(text_);
   return true;
 }

@@ -35,6 +35,9 @@ struct LogicalLine {
   std::string text;
   std::size_t begin = 0;  // its bytes in the text read, line ends included
   std::size_t end = 0;
+  // It ends in a quoted-printable soft line break, which would join a line
+  // written after it; only the text's last line can.
+  bool runsOn = false;
 };
 
 // The logical lines of a file, one at a time: physical lines end with

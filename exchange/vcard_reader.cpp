@@ -1,7 +1,6 @@
 #include "exchange/vcard_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <climits>
 #include <map>
@@ -20,7 +19,6 @@
 namespace mirvane {
 namespace {
 
-constexpr std::array<std::string_view, 3> kVersions = {"2.1", "3.0", "4.0"};
 constexpr int kNoPreference = INT_MAX;
 
 int rankOf(const ContentLine& line) {
@@ -74,7 +72,7 @@ class Card {
       draft_.offer(Field::QQ, text(line), rankOf(line), line.line);
     } else if (name == kOrganizationProperty) {
       std::string value = decoded(line);
-      draft_.offerStandIn(StandIn::Organization, splitComponents(value, version21_)[0]);
+      draft_.offerStandIn(StandIn::Organization, splitComponents(value, version_)[0]);
     } else if (name == kNicknameProperty) {
       draft_.offerStandIn(StandIn::Nickname, text(line));
     } else if (name == kUidProperty) {
@@ -104,7 +102,7 @@ class Card {
     lastUnreadable_ = fault.line();
   }
 
-  Record finish(int ordinal, std::vector<Warning>& warnings) {
+  Record finish(int ordinal, CardEnd end, std::vector<Warning>& warnings) {
     sayUnreadable();
     for (const auto& [id, line] : alternatives_) offerName(line);
     for (auto& [number, group, rank] : otherNumbers_) {
@@ -120,7 +118,10 @@ class Card {
       else
         draft_.addOtherNumber(std::move(number));
     }
-    return draft_.finish(ordinal, warnings);
+    Record record = draft_.finish(ordinal, warnings);
+    record.end = end;
+    record.version = version_;
+    return record;
   }
 
  private:
@@ -147,17 +148,18 @@ class Card {
   void offerName(const ContentLine& line) {
     if (line.name != kNamePartsProperty)
       return draft_.offer(Field::Name, text(line), rankOf(line), line.line);
-    std::vector<std::string> parts = splitComponents(decoded(line), version21_);
+    std::vector<std::string> parts = splitComponents(decoded(line), version_);
     parts.resize(std::max<std::size_t>(parts.size(), 3));
     draft_.offerNameParts(parts[1], parts[2], parts[0], rankOf(line), line.line);
   }
 
   // A version this reader does not know is read as the others are.
   void takeVersion(const ContentLine& line) {
-    if (std::find(kVersions.begin(), kVersions.end(), line.value) == kVersions.end())
+    std::optional<VCardVersion> version = versionNamed(line.value);
+    if (!version)
       skip(FormatError(line.line, "vCard version " + quotedText(line.value) +
                                       " is not one of 2.1, 3.0 and 4.0"));
-    version21_ = line.value == kVersions[0];
+    version_ = version.value_or(VCardVersion::V3);
   }
 
   // A number of a type with no field of its own waits for the end of the
@@ -196,7 +198,7 @@ class Card {
 
   std::string text(const ContentLine& line) {
     bool known;
-    std::string value = lineText(line, version21_, decoder_, &known);
+    std::string value = lineText(line, version_, decoder_, &known);
     if (!known) sayUnknownCharset(line);
     return value;
   }
@@ -213,7 +215,7 @@ class Card {
 
   RecordDraft draft_;
   TextDecoder& decoder_;
-  bool version21_ = false;  // whose simple values have no escapes
+  VCardVersion version_ = VCardVersion::V3;
   bool group_ = false;
   std::string uid_;
   std::string holder_;  // the property just read, when the lines after it hold a card
@@ -237,11 +239,14 @@ class CardReader {
     } else if (begins && card_ && !card_->holder().empty()) {
       card_->note(logical.line, heldCardText(std::exchange(card_->holder(), {})));
       nested_ = 1;
+      heldBegin_ = logical.line;
     } else if (begins) {
       saySkippedStart();
-      if (card_)
-        finishCard(logical.line,
-                   "no END:VCARD before the BEGIN:VCARD of line " + std::to_string(logical.line));
+      if (card_) {
+        card_->note(logical.line,
+                    "no END:VCARD before the BEGIN:VCARD of line " + std::to_string(logical.line));
+        finishCard({logical.line, true});
+      }
       card_.emplace(logical.line, decoder_);
       outside_ = Outside::Text;
     } else if (card_) {
@@ -259,7 +264,11 @@ class CardReader {
   void finish() {
     if (outside_ == Outside::FileStart && skippedStart_.first > 0)
       throw FormatError(skippedStart_.first, "expected BEGIN:VCARD");
-    if (card_) finishCard(card_->begin(), "no END:VCARD before the end of the file");
+    if (!card_) return;
+    card_->note(card_->begin(), "no END:VCARD before the end of the file");
+    // Cut short inside the card a property holds, it ends where that card
+    // begins: the held card's lines are none of its own.
+    finishCard(nested_ > 0 ? CardEnd{heldBegin_, true} : CardEnd{});
   }
 
  private:
@@ -283,7 +292,7 @@ class CardReader {
   }
 
   void readInCard(const LogicalLine& logical) {
-    if (isBoundary(logical.text, "end")) return finishCard(0, {});
+    if (isBoundary(logical.text, "end")) return finishCard({logical.line, false});
     ContentLine line;
     try {
       line = parseContentLine(logical);
@@ -295,10 +304,9 @@ class CardReader {
 
   // A group is no contact, and a card that a phone exported twice, with
   // the same UID and the same content, counts once.
-  void finishCard(int line, std::string fault) {
-    if (!fault.empty()) card_->note(line, std::move(fault));
+  void finishCard(CardEnd end) {
     std::vector<Warning> warnings;
-    Record record = card_->finish(cards_ + 1, warnings);
+    Record record = card_->finish(cards_ + 1, end, warnings);
     if (!card_->isGroup() && firstOfItsUid(record)) {
       ++cards_;
       deliver(sink_, std::move(record), warnings);
@@ -320,6 +328,7 @@ class CardReader {
   std::optional<Card> card_;
   int cards_ = 0;
   int nested_ = 0;  // the depth of the card held by a property, while inside one
+  int heldBegin_ = 0;  // where the outermost card held by a property begins
   Outside outside_ = Outside::FileStart;
   Lines skippedStart_;
   std::map<std::string, std::string> contentByUid_;

@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "exchange/card_patch.h"
+#include "exchange/card_reading.h"
 #include "exchange/mapping.h"
 #include "exchange/vcard_lines.h"
-#include "sync/card_fields.h"
-#include "sync/card_patch.h"
 
 namespace {
 
 using namespace mirvane;
-using mirvane::sync::CardReading;
 
 // A value each field's readers take as it stands.
 const FieldTexts kNewValues = {"Ann Lee", "+7 912", "12 34", "a@b.c", "5 6", "78"};
@@ -76,7 +75,6 @@ bool keepsOtherLines(std::string_view card, std::string_view patched, const Card
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace mirvane::sync;
   std::string card(reinterpret_cast<const char*>(data), size);
   const bool utf16 = card.starts_with("\xFF\xFE") || card.starts_with("\xFE\xFF");
   if (!utf16 && patchCard(card, {}, {}) != withCrLf(card)) std::abort();
@@ -89,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool emptied = size % 2 && field != Field::Name;
   FieldTexts values = old->fields;
   values[field] = emptied ? "" : kNewValues[field];
-  const std::string patched = patchCard(card, values, {field});
+  const std::string patched = patchCard(card, *old, values, {field});
   std::optional<FieldTexts> back = cardFields(patched);
   if (!back) std::abort();
   // An emptied field may be taken by another line that offers it, an

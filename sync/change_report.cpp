@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "sync/card_fields.h"
+#include "sync/field_label.h"
 
 namespace mirvane::sync {
 namespace {

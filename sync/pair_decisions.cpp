@@ -3,9 +3,10 @@
 #include <stdexcept>
 #include <utility>
 
+#include "exchange/card_patch.h"
+#include "exchange/card_reading.h"
 #include "merge/deletion.h"
-#include "sync/card_fields.h"
-#include "sync/card_patch.h"
+#include "sync/field_label.h"
 #include "sync/merge_notes.h"
 #include "sync/pair_entries.h"
 

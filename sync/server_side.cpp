@@ -4,8 +4,9 @@
 #include <optional>
 #include <set>
 
-#include "sync/card_fields.h"
-#include "sync/card_patch.h"
+#include "exchange/card_patch.h"
+#include "exchange/card_reading.h"
+#include "sync/field_label.h"
 #include "sync/patch_forecast.h"
 
 namespace mirvane::sync {

@@ -4,6 +4,7 @@
 
 #include "book/utf8.h"
 #include "exchange/vcard_escapes.h"
+#include "exchange/vcard_line_format.h"
 #include "tests/book/book_builder.h"
 #include "tests/exchange/sample_books.h"
 

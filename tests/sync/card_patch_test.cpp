@@ -1,4 +1,4 @@
-#include "sync/card_patch.h"
+#include "exchange/card_patch.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <map>
 
-#include "sync/card_fields.h"
+#include "exchange/card_reading.h"
 #include "tests/sync/sync_fixture.h"
 
 namespace mirvane::sync::test {
@@ -39,6 +39,9 @@ const std::map<std::string, std::string> kShapes = {
     {"stalecharset",
      "BEGIN:VCARD\r\nVERSION:2.1\r\nFN;CHARSET=windows-1251:Анна Иванова\r\n"
      "N;CHARSET=windows-1251:Иванова;Анна;;;\r\nTEL;CELL:+79160000001\r\nUID:r-1\r\nEND:VCARD\r\n"},
+    // 2.1 all the same, whose values have no escapes: the blank after the
+    // version is no part of it.
+    {"blank21", "BEGIN:VCARD\r\nVERSION:2.1 \r\nFN:Ivan\r\nEMAIL:ivan@mail.ru\r\nEND:VCARD\r\n"},
     {"davical",
      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Oleg Smirnov\r\nN:Smirnov;Oleg;;;\r\n"
      "ITEM1.TEL:+7 912 111\r\nITEM1.X-ABLABEL:_$!<Mobile>!$_\r\nTEL;TYPE=HOME:tel:222\r\n"
@@ -87,6 +90,8 @@ const Patch kPatches[] = {
      "EMAIL;PREF;INTERNET;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:i=5Cx@ya.ru\r\n"},
     {"android21 fax", "android21", Field::Fax, "+7 495", "TEL;FAX:+74950000001\r\n",
      "TEL;FAX:+7 495\r\n"},
+    {"blank21 backslash stands as it is", "blank21", Field::E_mail, "i\\r@ya.ru",
+     "EMAIL:ivan@mail.ru\r\n", "EMAIL;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:i=5Cr@ya.ru\r\n"},
 
     {"vcard40 name one word", "vcard40", Field::Name, "Anna",
      "FN:Anna Smirnova\r\nN:Smirnova;Anna;;;\r\n", "FN:Anna\r\nN:;Anna;;;\r\n"},
@@ -107,8 +112,8 @@ const Patch kPatches[] = {
      "=F0=EE=E2=E0\r\n"
      "N;CHARSET=windows-1251;ENCODING=QUOTED-PRINTABLE:=CF=E5=F2=F0=EE=E2=E0;=C0=\r\n"
      "=ED=ED=E0;;;\r\n"},
-    {"stalecharset mobile", "stalecharset", Field::Mobile, "+7 916",
-     "TEL;CELL:+79160000001\r\n", "TEL;CELL:+7 916\r\n"},
+    {"stalecharset mobile", "stalecharset", Field::Mobile, "+7 916", "TEL;CELL:+79160000001\r\n",
+     "TEL;CELL:+7 916\r\n"},
     {"stalecharset home is added", "stalecharset", Field::Tel, "495", "END:VCARD\r\n",
      "TEL;HOME:495\r\nEND:VCARD\r\n"},
     {"stalecharset e-mail is added", "stalecharset", Field::E_mail, "a@b.ru", "END:VCARD\r\n",
@@ -118,8 +123,8 @@ const Patch kPatches[] = {
     {"stalecharset fax is added", "stalecharset", Field::Fax, "3", "END:VCARD\r\n",
      "TEL;FAX:3\r\nEND:VCARD\r\n"},
 
-    {"davical name", "davical", Field::Name, "Олег Смирнов", "FN:Oleg Smirnov\r\nN:Smirnov;Oleg;;;\r\n",
-     "FN:Олег Смирнов\r\nN:Смирнов;Олег;;;\r\n"},
+    {"davical name", "davical", Field::Name, "Олег Смирнов",
+     "FN:Oleg Smirnov\r\nN:Smirnov;Oleg;;;\r\n", "FN:Олег Смирнов\r\nN:Смирнов;Олег;;;\r\n"},
     {"davical mobile emptied takes its label", "davical", Field::Mobile, "",
      "ITEM1.TEL:+7 912 111\r\nITEM1.X-ABLABEL:_$!<Mobile>!$_\r\n", ""},
     {"davical home keeps tel", "davical", Field::Tel, "333", "TEL;TYPE=HOME:tel:222\r\n",
@@ -152,13 +157,15 @@ void keepForOtherReaders(const std::string& card, const FieldTexts& values) {
 TEST_P(CardPatch, WritesTheFieldInTheCardsOwnWords) {
   const Patch& p = GetParam();
   const std::string& card = kShapes.at(p.shape);
-  FieldTexts values = *cardFields(card);
+  std::optional<CardReading> reading = readCard(card);
+  ASSERT_TRUE(reading);
+  FieldTexts values = reading->fields;
   values[p.field] = p.value;
   std::string expected = card;
   const std::size_t at = expected.find(p.from);
   ASSERT_NE(at, std::string::npos);
   expected.replace(at, std::string(p.from).size(), p.to);
-  std::string patched = patchCard(card, values, {p.field});
+  std::string patched = patchCard(card, *reading, values, {p.field});
   EXPECT_EQ(patched, withCrLf(expected));
   EXPECT_EQ(cardFields(patched), values);
   keepForOtherReaders(patched, values);
@@ -167,6 +174,58 @@ TEST_P(CardPatch, WritesTheFieldInTheCardsOwnWords) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sync, CardPatch, ::testing::ValuesIn(kPatches), CaseName());
+
+// Where a field with no line of its own goes: before the end of the card
+// that was read, as the reader found it.
+struct Ending {
+  const char* what;
+  const char* card;
+  const char* patched;  // with an e-mail added
+};
+
+const Ending kEndings[] = {
+    {"its END", "BEGIN:VCARD\r\nFN:Anna\r\nEND:VCARD\r\nBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n",
+     "BEGIN:VCARD\r\nFN:Anna\r\nEMAIL:a@b.ru\r\nEND:VCARD\r\n"
+     "BEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n"},
+    {"a blank after the colon begins no card",
+     "BEGIN:VCARD\r\nFN:Anna\r\nBEGIN: VCARD\r\nEND:VCARD\r\n",
+     "BEGIN:VCARD\r\nFN:Anna\r\nBEGIN: VCARD\r\nEMAIL:a@b.ru\r\nEND:VCARD\r\n"},
+    {"cut short by the next card",
+     "BEGIN:VCARD\r\nFN:Anna\r\nBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n",
+     "BEGIN:VCARD\r\nFN:Anna\r\nEMAIL:a@b.ru\r\nBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n"},
+    {"its END joined to the next card",
+     "BEGIN:VCARD\r\nFN:Anna\r\nEND:VCARDBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD",
+     "BEGIN:VCARD\r\nFN:Anna\r\nEMAIL:a@b.ru\r\nEND:VCARDBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n"},
+    {"cut short by a card joined to the END of the card AGENT holds",
+     "BEGIN:VCARD\r\nFN:Anna\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Boss\r\n"
+     "END:VCARDBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n",
+     "BEGIN:VCARD\r\nFN:Anna\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Boss\r\n"
+     "END:VCARD\r\nEMAIL:a@b.ru\r\nBEGIN:VCARD\r\nFN:Oleg\r\nEND:VCARD\r\n"},
+    {"cut short inside the card AGENT holds",
+     "BEGIN:VCARD\r\nFN:Anna\r\nAGENT:\r\nBEGIN:VCARD\r\nFN:Boss\r\n",
+     "BEGIN:VCARD\r\nFN:Anna\r\nAGENT:\r\nEMAIL:a@b.ru\r\nBEGIN:VCARD\r\nFN:Boss\r\n"},
+    {"cut short by the end of the text", "BEGIN:VCARD\r\nFN:Anna",
+     "BEGIN:VCARD\r\nFN:Anna\r\nEMAIL:a@b.ru\r\n"},
+    {"cut short after a soft line break",
+     "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Anna\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\n",
+     "BEGIN:VCARD\r\nEMAIL:a@b.ru\r\n"
+     "VERSION:2.1\r\nFN:Anna\r\nNOTE;ENCODING=QUOTED-PRINTABLE:a=\r\n"},
+};
+
+class CardEnding : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(CardEnding, TakesTheAddedLinesBeforeIt) {
+  const Ending& e = GetParam();
+  std::optional<CardReading> reading = readCard(e.card);
+  ASSERT_TRUE(reading);
+  FieldTexts values = reading->fields;
+  values[Field::E_mail] = "a@b.ru";
+  const std::string patched = patchCard(e.card, *reading, values, {Field::E_mail});
+  EXPECT_EQ(patched, e.patched);
+  EXPECT_EQ(cardFields(patched), values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, CardEnding, ::testing::ValuesIn(kEndings), CaseName());
 
 TEST(CardPatch, NothingChangedKeepsEveryByteButTheLineEnds) {
   for (const auto& [shape, card] : kShapes)

@@ -5,8 +5,9 @@
 #include <map>
 
 #include "exchange/book_records.h"
-#include "sync/card_fields.h"
-#include "sync/card_patch.h"
+#include "exchange/card_patch.h"
+#include "exchange/card_reading.h"
+#include "sync/field_label.h"
 #include "tests/sync/merge_model_check.h"
 #include "tests/sync/phone_card.h"
 

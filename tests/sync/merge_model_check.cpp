@@ -2,8 +2,9 @@
 
 #include <set>
 
-#include "sync/card_fields.h"
-#include "sync/card_patch.h"
+#include "exchange/card_patch.h"
+#include "exchange/card_reading.h"
+#include "sync/field_label.h"
 
 namespace mirvane::sync::test {
 namespace {

@@ -1,8 +1,8 @@
 #include "tests/sync/merge_world.h"
 
 #include "exchange/book_records.h"
-#include "sync/card_fields.h"
-#include "sync/card_patch.h"
+#include "exchange/card_patch.h"
+#include "exchange/card_reading.h"
 
 namespace mirvane::sync::test {
 

@@ -204,7 +204,7 @@ def edited(text, field, value):
 
 def vobject_lines(text):
     # 2.1's quoted-printable values run on after a soft line break.
-    version21 = re.search(r"^VERSION:2\.1\r?$", text, re.MULTILINE | re.IGNORECASE)
+    version21 = re.search(r"^VERSION:[ \t]*2\.1[ \t]*\r?$", text, re.MULTILINE | re.IGNORECASE)
     return list(vobject.readOne(text, transform=False, allowQP=bool(version21)).lines())
 
 

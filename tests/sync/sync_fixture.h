@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "sync/card_fields.h"
-#include "sync/card_patch.h"
+#include "exchange/card_patch.h"
+#include "exchange/card_reading.h"
 #include "sync/merge.h"
 
 namespace mirvane::sync::test {

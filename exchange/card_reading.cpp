@@ -1,15 +1,14 @@
-#include "sync/card_fields.h"
-
-#include <array>
+#include "exchange/card_reading.h"
 
 #include "exchange/book_records.h"
 #include "exchange/vcard_reader.h"
 
-namespace mirvane::sync {
+namespace mirvane {
 namespace {
 
 // Fills the book as an import does, and keeps where the contact that
-// takes its first slot was read from.
+// takes its first slot was read from: its lines, and its card's end and
+// version.
 class CardSink : public ReadSink {
  public:
   explicit CardSink(PhoneBook& book) : filler_(book) {}
@@ -19,6 +18,8 @@ class CardSink : public ReadSink {
       reading_.from = placedFrom(record);
       reading_.namePartsFrom = record.namePartsFrom;
       reading_.begins = record.line;
+      reading_.end = record.end;
+      reading_.version = record.version;
       taken_ = true;
     }
     filler_.take(std::move(record));
@@ -58,10 +59,4 @@ std::optional<FieldTexts> cardFields(std::string_view card, std::vector<std::str
   return reading->fields;
 }
 
-std::string_view fieldLabel(Field field) {
-  constexpr std::array<std::string_view, kFieldCount> kLabels = {
-      "name", "mobile", "home", "e-mail", "messenger", "fax"};
-  return kLabels[static_cast<std::size_t>(field)];
-}
-
-}  // namespace mirvane::sync
+}  // namespace mirvane

@@ -11,13 +11,17 @@
 #include "book/contact.h"
 #include "exchange/record.h"
 
-namespace mirvane::sync {
+namespace mirvane {
 
+// A plain value, kept beside the text it was read from: a patch of that
+// text finds the card's lines by it.
 struct CardReading {
   FieldTexts fields;  // UTF-8 texts as the book would hold them
   ByField<int> from;  // the line of the card each was read from, 0 for none
   int namePartsFrom = 0;
   int begins = 0;  // the line of the card's BEGIN
+  CardEnd end;
+  VCardVersion version = VCardVersion::V3;
 };
 
 // Nothing for a card that cannot be read as a contact. `notes`, when
@@ -29,7 +33,4 @@ std::optional<CardReading> readCard(std::string_view card,
 std::optional<FieldTexts> cardFields(std::string_view card,
                                      std::vector<std::string>* notes = nullptr);
 
-// The field's name in messages and change lines: "mobile", "home", ...
-std::string_view fieldLabel(Field field);
-
-}  // namespace mirvane::sync
+}  // namespace mirvane

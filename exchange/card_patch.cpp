@@ -1,16 +1,14 @@
-#include "sync/card_patch.h"
+#include "exchange/card_patch.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "exchange/ascii_case.h"
 #include "exchange/mapping.h"
 #include "exchange/vcard_codec.h"
 #include "exchange/vcard_escapes.h"
 #include "exchange/vcard_writer.h"
-#include "sync/card_fields.h"
 
-namespace mirvane::sync {
+namespace mirvane {
 namespace {
 
 // A logical line of the card: where its bytes stand, and its parts where
@@ -19,6 +17,7 @@ struct CardLine {
   std::size_t begin = 0;
   std::size_t end = 0;
   int number = 0;
+  bool runsOn = false;
   std::optional<ContentLine> content;
   std::string head;  // as written, up to the value's colon
   std::optional<std::string> replacement;  // "" removes it
@@ -39,6 +38,7 @@ std::vector<CardLine> cardLines(std::string_view text) {
     line.begin = next.begin;
     line.end = next.end;
     line.number = next.line;
+    line.runsOn = next.runsOn;
     try {
       line.content = parseContentLine(next);
       line.head = next.text.substr(0, next.text.size() - line.content->value.size() - 1);
@@ -72,19 +72,13 @@ bool named(const CardLine& line, std::string_view name) {
   return line.content && line.content->name == name;
 }
 
-bool isBoundary(const CardLine& line, std::string_view name) {
-  return named(line, name) && lowerCase(trimmed(line.content->value)) == "vcard";
-}
-
 class Patch {
  public:
-  Patch(std::string_view text, const std::optional<CardReading>& reading)
-      : text_(text), lines_(cardLines(text)), decoder_(TextEncoding::Detect, silent_) {
-    if (reading) reading_ = *reading;
-    auto version = std::find_if(lines_.begin(), lines_.end(),
-                                [](const CardLine& l) { return named(l, "VERSION"); });
-    if (version != lines_.end()) version_ = trimmed(version->content->value);
-  }
+  Patch(std::string_view text, const CardReading& reading)
+      : text_(text),
+        lines_(cardLines(text)),
+        decoder_(TextEncoding::Detect, silent_),
+        reading_(reading) {}
 
   void set(Field field, const std::string& value) {
     if (field == Field::Name) return setName(value);
@@ -92,7 +86,7 @@ class Patch {
     if (!line) return add(field, value);
     line->replacement = value.empty() ? std::string()
                                       : patchedLine(*line->content, line->head, field, value,
-                                                    version21(), decoder_);
+                                                    reading_.version, decoder_);
   }
 
   std::string result() {
@@ -118,8 +112,6 @@ class Patch {
   }
 
  private:
-  bool version21() const { return version_ == "2.1"; }
-
   CardLine* at(int number) {
     if (number == 0) return nullptr;
     auto line = std::find_if(lines_.begin(), lines_.end(),
@@ -127,49 +119,33 @@ class Patch {
     return line == lines_.end() ? nullptr : &*line;
   }
 
-  // Before the card's end; a card cut short whose last line is quoted-printable
-  // that runs on would swallow lines added after it, so they go after BEGIN.
+  // Before the card's end; a card cut short whose last line runs on would
+  // swallow lines added after it, so they go after BEGIN.
   const CardLine* insertionPoint() const {
     if (const CardLine* last = end()) return last;
-    if (lines_.empty() || !runsOn(lines_.back())) return nullptr;
+    if (lines_.empty() || !lines_.back().runsOn) return nullptr;
     auto first = std::find_if(lines_.begin(), lines_.end(),
                               [&](const CardLine& l) { return l.number > reading_.begins; });
     return first == lines_.end() ? nullptr : &*first;
   }
 
-  bool runsOn(const CardLine& line) const {
-    std::string_view raw = text_.substr(line.begin, line.end - line.begin);
-    std::string_view first = raw.substr(0, raw.find_first_of("\r\n"));
-    raw = raw.substr(0, raw.find_last_not_of("\r\n") + 1);
-    return raw.ends_with('=') &&
-           upperCase(first.substr(0, first.find(':'))).find("QUOTED-PRINTABLE") != std::string::npos;
-  }
-
-  // Where the card that was read ends: its END, or the BEGIN of the card
-  // after it when it has none. A card that AGENT holds is passed over; one
-  // cut short ends the card before it.
+  // The line the card ends before, as the reader found it. An END joined
+  // to the BEGIN of the next card shares its line with it, the END first.
   const CardLine* end() const {
-    int depth = 0;
-    bool agent = false;
-    const CardLine* held = nullptr;
-    for (const CardLine& line : lines_) {
-      if (line.number <= reading_.begins) continue;
-      if (isBoundary(line, "BEGIN") && (agent || depth > 0)) {
-        if (depth++ == 0) held = &line;
-      } else if (isBoundary(line, "BEGIN") || (isBoundary(line, "END") && depth-- == 0)) {
-        return &line;
-      }
-      agent = named(line, kAgentProperty) && trimmed(line.content->value).empty();
+    const CardEnd& end = reading_.end;
+    auto ends = [&](const CardLine& l) { return l.number == end.line; };
+    if (end.line == 0) return nullptr;
+    if (end.cut) {
+      auto line = std::find_if(lines_.rbegin(), lines_.rend(), ends);
+      return line == lines_.rend() ? nullptr : &*line;
     }
-    return depth > 0 ? held : nullptr;
+    auto line = std::find_if(lines_.begin(), lines_.end(), ends);
+    return line == lines_.end() ? nullptr : &*line;
   }
 
   void add(Field field, const std::string& value) {
     if (value.empty()) return;
-    const VCardVersion version = version21()        ? VCardVersion::V21
-                                 : version_ == "4.0" ? VCardVersion::V4
-                                                     : VCardVersion::V3;
-    added_ += fieldLines(field, value, version);
+    added_ += fieldLines(field, value, reading_.version);
   }
 
   // The whole name (FN) and its parts (N), either of which the card may
@@ -183,11 +159,11 @@ class Patch {
     if (whole)
       whole->replacement = value.empty() ? std::string()
                                          : patchedLine(*whole->content, whole->head, Field::Name,
-                                                       value, version21(), decoder_);
+                                                       value, reading_.version, decoder_);
     if (parts)
       parts->replacement = value.empty() ? std::string()
                                          : patchedNameParts(*parts->content, parts->head, value,
-                                                            version21(), decoder_);
+                                                            reading_.version, decoder_);
   }
 
   // An Apple label names the lines of its group: it goes with the last of them.
@@ -209,8 +185,7 @@ class Patch {
   std::vector<CardLine> lines_;
   Silent silent_;
   TextDecoder decoder_;
-  CardReading reading_;
-  std::string version_;
+  const CardReading& reading_;
   std::string added_;  // the lines of fields the card had none for
 };
 
@@ -223,7 +198,7 @@ std::string withCrLf(std::string_view text) {
   return out;
 }
 
-std::string patchCard(std::string_view card, const FieldTexts& values,
+std::string patchCard(std::string_view card, const CardReading& reading, const FieldTexts& values,
                       const std::vector<Field>& fields) {
   TextEncoding encoding = TextEncoding::Detect;
   std::string storage;
@@ -234,11 +209,17 @@ std::string patchCard(std::string_view card, const FieldTexts& values,
   }
   // A byte order mark stays; UTF-16 is written back as UTF-8.
   std::string_view mark = storage.empty() ? card.substr(0, card.size() - text.size()) : "";
-  Patch patch(text, readCard(card));
+  Patch patch(text, reading);
   for (Field field : fields) patch.set(field, values[field]);
   std::string out = std::string(mark) + patch.result();
   endLastLine(out);  // a card of nothing but a mark
   return out;
+}
+
+std::string patchCard(std::string_view card, const FieldTexts& values,
+                      const std::vector<Field>& fields) {
+  std::optional<CardReading> reading = readCard(card);
+  return reading ? patchCard(card, *reading, values, fields) : patchCard(card, {}, {}, {});
 }
 
 std::string newCard(const FieldTexts& values, std::string_view uid) {
@@ -251,4 +232,4 @@ std::string cardUid(std::string_view card) {
   return {};
 }
 
-}  // namespace mirvane::sync
+}  // namespace mirvane
