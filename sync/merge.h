@@ -10,16 +10,23 @@
 #include <string>
 #include <vector>
 
+#include "exchange/card_reading.h"
 #include "merge/field_merge.h"
 #include "sync/entry.h"
 
 namespace mirvane::sync {
 
+// A card's text with its reading, which a patch of it follows.
+struct WholeCard {
+  std::string text;
+  CardReading reading;
+};
+
 struct ServerCard {
   std::string href;
   std::string etag;
   std::string uid;
-  std::string card;  // the whole text, where the merge may patch it (patch_forecast.h)
+  std::optional<WholeCard> whole;    // where the merge may patch it (patch_forecast.h)
   std::optional<FieldTexts> fields;  // nothing for a card that cannot be read
   std::vector<std::string> notes;  // what reading it said, for a card read in this run
   bool missing = false;            // listed, but the server did not send it

@@ -54,9 +54,9 @@ class PairDecider {
     }
     Entry after = entryFor(p, m.ours);
     if (m.toTheirs.empty()) return out_.entries.push_back(after);
-    if (p.card->card.empty())
-      throw std::logic_error("the card " + p.card->href + " to patch was not kept whole");
-    std::string card = patchCard(p.card->card, m.theirs, m.toTheirs);
+    const std::optional<WholeCard>& whole = p.card->whole;
+    if (!whole) throw std::logic_error("the card " + p.card->href + " to patch was not kept whole");
+    std::string card = patchCard(whole->text, whole->reading, m.theirs, m.toTheirs);
     // What was meant, not what the card reads as: an emptied field that
     // another line of the card still offers (a second e-mail) then reads as
     // the server's change next time, and comes to the book.

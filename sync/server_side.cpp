@@ -4,22 +4,12 @@
 #include <optional>
 #include <set>
 
-#include "exchange/card_patch.h"
 #include "exchange/card_reading.h"
+#include "sync/fetched_card.h"
 #include "sync/field_label.h"
-#include "sync/patch_forecast.h"
 
 namespace mirvane::sync {
 namespace {
-
-// A card as fetched, read; its text kept only where the merge may patch it.
-ServerCard fetchedCard(carddav::FetchedCard& fetched, const PatchForecast& forecast) {
-  ServerCard card{.href = fetched.href, .etag = fetched.etag, .uid = cardUid(fetched.card)};
-  card.fields = cardFields(fetched.card, &card.notes);
-  if (card.fields && forecast.mayPatch(card.href, card.uid, *card.fields))
-    card.card = std::move(fetched.card);
-  return card;
-}
 
 // A card the state knows at this ETag, as the state knows it.
 ServerCard keptCard(const Entry& entry, const std::string& etag) {
@@ -71,7 +61,8 @@ ServerListing serverCards(carddav::AddressBook& dav, SyncState& state,
   std::set<std::string> sent;
   dav.fetch(wanted, [&](carddav::FetchedCard fetched) {
     sent.insert(fetched.href);
-    out.cards.push_back(fetchedCard(fetched, forecast));
+    out.cards.push_back(
+        fetchedCard(std::move(fetched.href), fetched.etag, std::move(fetched.card), forecast));
   });
   for (const std::string& href : wanted)
     if (!sent.count(href)) out.cards.push_back(notSent(href, etagOf.at(href)));

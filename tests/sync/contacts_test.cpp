@@ -133,7 +133,7 @@ TEST(Deletions, TheOnlyContactIsNeverDeletedUnasked) {
 
 TEST(Renames, ARecordWithTheNumberOfAContactGoneFromTheBookPatchesItsCard) {
   SyncedBook s;
-  std::string card = s.in.server[0].card;
+  std::string card = s.in.server[0].whole->text;
   card.insert(card.find("END:VCARD"), "PHOTO;ENCODING=b;TYPE=JPEG:AAAA\r\nADR:;;Main St;;;;\r\n");
   s.in.server[0] = serverCard("Anna", card);
   s.in.entries[0] = synced(s.in.server[0]);

@@ -3,16 +3,14 @@
 #include "exchange/book_records.h"
 #include "exchange/card_patch.h"
 #include "exchange/card_reading.h"
+#include "sync/fetched_card.h"
 
 namespace mirvane::sync::test {
 
 ServerCard listedCard(const std::string& href, const std::string& etag,
                       const std::optional<std::string>& text, const PatchForecast& forecast) {
   if (!text) return {.href = href, .etag = etag, .missing = true};
-  ServerCard card{.href = href, .etag = etag, .uid = cardUid(*text)};
-  card.fields = cardFields(*text, &card.notes);
-  if (card.fields && forecast.mayPatch(href, card.uid, *card.fields)) card.card = *text;
-  return card;
+  return fetchedCard(href, etag, *text, forecast);
 }
 
 MergeResult World::run(Prefer prefer, bool forceDelete, const RunFaults& faults) {

@@ -18,8 +18,11 @@ inline FieldTexts contact(std::string name, std::string mobile = "", std::string
 
 inline ServerCard serverCard(const std::string& uid, const std::string& card,
                              const std::string& etag = "e1") {
-  ServerCard read{"/book/" + uid + ".vcf", etag, cardUid(card), card, {}, {}};
-  read.fields = cardFields(card, &read.notes);
+  ServerCard read{.href = "/book/" + uid + ".vcf", .etag = etag, .uid = cardUid(card)};
+  std::optional<CardReading> reading = readCard(card, &read.notes);
+  if (!reading) return read;
+  read.fields = reading->fields;
+  read.whole = WholeCard{card, *reading};
   return read;
 }
 
