@@ -35,14 +35,17 @@ bool unlikelyAddress(Field field, const std::string& value) {
 }
 
 // The length of the scheme that the address begins with, as the book
-// will hold it: a letter with a mark counts as its base letter, so that
-// what is stored never reads as a scheme when it is read again.
+// will hold it: a letter with a mark counts as its base letter, and one
+// whose base is a blank ("˙") is trimmed before the scheme as a blank
+// is, so that what is stored never reads as a scheme when it is read
+// again.
 std::size_t schemeLength(std::string_view address, std::string_view scheme) {
   std::string held;
   for (std::size_t pos = 0; pos < address.size();) {
     const std::size_t start = pos;
     decodeUtf8(address, pos);
     held += utf8ToCodePage(address.substr(start, pos - start));
+    if (trimmed(held).empty()) held.clear();
     if (held.size() >= scheme.size())
       return held.size() == scheme.size() && startsWithIgnoringCase(held, scheme) ? pos : 0;
   }

@@ -386,6 +386,15 @@ INSTANTIATE_TEST_SUITE_P(
               "TEL;TYPE=cell:ｔｅｌ：+7 916 000 1122\r\nEND:VCARD\r\n",
               {{"Li", "+7 916 000 1122", "", "li@example.com", "", ""}},
               {}},
+        // The dot above (U+02D9) has a blank for its base letter, which the
+        // book trims.
+        Shape{"schemes behind letters the book holds as blanks",
+              ContactFormat::VCard,
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Li\r\n"
+              "EMAIL:\u02D9mailto:\u02D9\u02D9mailto:li@example.com\r\n"
+              "TEL;TYPE=cell:\u02D9tel:+7 916 000 1122\r\nEND:VCARD\r\n",
+              {{"Li", "+7 916 000 1122", "", "li@example.com", "", ""}},
+              {}},
         Shape{"a name cut at a blank, from vCard",
               ContactFormat::VCard,
               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Apple Computer AG\r\n"
