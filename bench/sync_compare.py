@@ -23,6 +23,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 sys.path[:0] = [os.path.join(os.path.dirname(__file__), "..", "tests", d) for d in ("sync", "python")]
 
@@ -100,12 +101,18 @@ def filled_book(server, cards):
 
 def stored_book(server, cards):
     """A new address book holding these cards, written into Radicale's
-    storage folder."""
+    storage folder, then listed once: Radicale reads each card the first
+    time, which for 1,000 photos takes longer than a client waits."""
     url = server.new_book()
     folder = os.path.join(server.folder, "data", "collection-root", url.split("/", 3)[3])
     for i, card in enumerate(cards):
         with open(os.path.join(folder, "c%04d.vcf" % i), "w", newline="") as f:
             f.write(card)
+    request = urllib.request.Request(
+        url, servers.ETAG_QUERY, method="PROPFIND",
+        headers={"Depth": "1", "Authorization": servers.basic_login(server.user, server.password)})
+    with urllib.request.urlopen(request, timeout=3600) as reply:
+        reply.read()
     return url
 
 
