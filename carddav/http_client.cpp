@@ -6,6 +6,7 @@
 #include <QSslConfiguration>
 #include <algorithm>
 
+#include "carddav/basic_challenge.h"
 #include "carddav/normal_url.h"
 #include "carddav/server_error.h"
 
@@ -60,20 +61,41 @@ void HttpClient::acceptNamed(const HttpReply& reply, const QUrl& named) {
 
 bool HttpClient::mayLogIn(const QUrl& url) const { return allowed_.contains(originOf(url)); }
 
+void HttpClient::expectChallenges(const std::vector<Challenge>& challenges) {
+  for (const Challenge& c : challenges) expected_[QString::fromStdString(c.origin)] = c.realm;
+}
+
+std::vector<Challenge> HttpClient::challenges() const {
+  std::vector<Challenge> out;
+  for (const auto& [origin, realm] : accepted_) out.push_back({origin.toStdString(), realm});
+  return out;
+}
+
+// Only with a user to log in as: a run without one never asks for the
+// password.
+bool HttpClient::expected(const QUrl& url) const {
+  return expected_.contains(originOf(url)) && mayLogIn(url) && !user_.isEmpty();
+}
+
+const QByteArray& HttpClient::authorization() {
+  if (authorization_.isEmpty())
+    authorization_ = "Basic " + (user_.toUtf8() + ':' + passwordSource_().toUtf8()).toBase64();
+  return authorization_;
+}
+
 // Qt's own answer to a challenge sends the login in Latin-1; ours is
-// written here, once an origin has asked, and only where it may go.
+// written here, once an origin has asked, and only where it may go. A
+// login sent unasked and refused is sent once more in answer, as any.
 bool HttpClient::answerChallenge(const QUrl& url, const HttpReply& refusal) {
-  if (challenged_.contains(originOf(url)) ||
-      !refusal.challenge.trimmed().toLower().startsWith("basic"))
-    return false;
+  std::optional<std::string> realm = basicRealm(refusal.challenge);
+  if (challenged_.contains(originOf(url)) || !realm) return false;
   if (!mayLogIn(url))
     throw ServerError(shown(url) + " asks for the login, which goes only to the server given "
                       "and to hosts it names as the account's, not where it redirects: give "
                       "that URL instead");
   if (user_.isEmpty()) throw ServerError("the server asks for a login: give --user NAME");
-  if (authorization_.isEmpty())
-    authorization_ = "Basic " + (user_.toUtf8() + ':' + passwordSource_().toUtf8()).toBase64();
-  challenged_.insert(originOf(url));
+  authorization();
+  challenged_[originOf(url)] = *realm;
   return true;
 }
 
@@ -86,6 +108,10 @@ HttpReply HttpClient::send(const QByteArray& method, QUrl url, const QByteArray&
     if (reply.status == 401 && answerChallenge(url, reply))
       reply = sendOnce(method, url, body, headers);
     if (reply.status == 401) throw ServerError("the server refused the login for " + shown(url));
+    if (reply.loggedIn) {
+      QString origin = originOf(url);
+      accepted_[origin] = challenged_.contains(origin) ? challenged_[origin] : expected_[origin];
+    }
     Redirect redirect = redirectOf(reply.status);
     if (redirect == Redirect::None) {
       reply.redirect = way;
@@ -106,14 +132,13 @@ HttpReply HttpClient::sendOnce(const QByteArray& method, const QUrl& url, const 
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                        QNetworkRequest::AlwaysNetwork);
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
-  bool loggedIn = challenged_.contains(originOf(url));
-  if (loggedIn) request.setRawHeader("Authorization", authorization_);
+  bool loggedIn = challenged_.contains(originOf(url)) || expected(url);
+  if (loggedIn) request.setRawHeader("Authorization", authorization());
   if (!extraCertificates_.isEmpty()) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificates(extraCertificates_);
     request.setSslConfiguration(tls);
   }
-  ++requests_;
   QNetworkReply* reply = manager_.sendCustomRequest(request, method, body);
   bool tooLarge = false;
   QObject::connect(reply, &QNetworkReply::downloadProgress, [&](qint64 received, qint64 total) {

@@ -1,7 +1,7 @@
 // HTTP for a CardDAV server: every request with a time-out, a cap on the
 // reply, a few redirects at most, TLS always verified, plain HTTP only to
-// this machine, and Basic login only in answer to a challenge, and only
-// to an origin the login may go to.
+// this machine, and Basic login only in answer to a challenge, or where an
+// earlier run's was, and only to an origin the login may go to.
 #pragma once
 
 #include <QByteArray>
@@ -11,6 +11,7 @@
 #include <QSslCertificate>
 #include <QUrl>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,9 +32,16 @@ struct HttpReply {
 
 using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
 
-// Asked once, when the server first wants a login; returns the password.
-// It may throw: the request then fails with what it threw.
+// Asked once, when the login first goes; returns the password. It may
+// throw: the request then fails with what it threw.
 using PasswordSource = std::function<QString()>;
+
+// An origin ("scheme://host:port") that asked for a Basic login, and the
+// realm it named.
+struct Challenge {
+  std::string origin;
+  std::string realm;
+};
 
 class HttpClient {
  public:
@@ -64,23 +72,34 @@ class HttpClient {
   void acceptNamed(const HttpReply& reply, const QUrl& named);
   bool mayLogIn(const QUrl& url) const;
 
-  int requests() const { return requests_; }
+  // An earlier run's challenges: the login goes with the first request to
+  // each of their origins that it may go to, saving the refusal that asks.
+  void expectChallenges(const std::vector<Challenge>& challenges);
+  // The origins that took the login so far, with the realms they named:
+  // only origins the login may go to, in the order of their names.
+  std::vector<Challenge> challenges() const;
 
  private:
   HttpReply sendOnce(const QByteArray& method, const QUrl& url, const QByteArray& body,
                      const Headers& headers);
   bool answerChallenge(const QUrl& url, const HttpReply& refusal);
+  bool expected(const QUrl& url) const;
+  const QByteArray& authorization();
 
   QNetworkAccessManager manager_;
   QString user_;
   PasswordSource passwordSource_;
   // Basic's credentials, asked for once, sent only to the origins that
-  // challenged for them among those they may go to.
+  // challenged for them, in this run or an earlier one, among those they
+  // may go to.
   QByteArray authorization_;
   QSet<QString> allowed_;
-  QSet<QString> challenged_;
+  // Origin -> realm: of this run's challenges, of earlier runs', and of the
+  // origins that took the login.
+  std::map<QString, std::string> challenged_;
+  std::map<QString, std::string> expected_;
+  std::map<QString, std::string> accepted_;
   QList<QSslCertificate> extraCertificates_;
-  int requests_ = 0;
 };
 
 }  // namespace mirvane::carddav

@@ -159,14 +159,14 @@ class Access(servers.WithServer):
         w.cards.put("a", card("Анна", "1"))
         self.assertEqual(w.sync().returncode, 0)
         with open(w.book + ".sync", "rb") as f:
-            newer = f.read().replace(b"mirvane-sync state\t2\n", b"mirvane-sync state\t3\n", 1)
+            newer = f.read().replace(b"mirvane-sync state\t3\n", b"mirvane-sync state\t4\n", 1)
         with open(w.book + ".sync", "wb") as f:
             f.write(newer)
         w.cards.put("b", card("Борис", "2"))
         r = w.sync()
         self.assertEqual(r.returncode, 2, r.stderr)
+        self.assertIn("version 4", r.stderr)
         self.assertIn("version 3", r.stderr)
-        self.assertIn("version 2", r.stderr)
         with open(w.book + ".sync", "rb") as f:
             self.assertEqual(f.read(), newer)
         self.assertEqual(len(w.read_book()), 1)
@@ -229,6 +229,57 @@ class Access(servers.WithServer):
                     self.assertIn("give that URL instead", r.stderr)
                 else:
                     self.assertEqual(len(w.read_book()), 1)
+
+    def test_an_unchanged_run_is_one_request(self):
+        """The login goes with the first request to the origin that asked for
+        it before; a password changed since is still refused."""
+        w = World(self.server)
+        w.cards.put("a", card("Анна", "1"))
+        server = self.proxy()
+        w.url = server.root + path_of(w.url)
+        self.assertEqual(w.sync().returncode, 0)
+        before = len(server.logins)
+        r = w.sync()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        asked = server.logins[before:]
+        self.assertEqual(len(asked), 1, asked)
+        self.assertTrue(asked[0][2])
+        self.assertEqual(state_setting(w, "challenge"), server.root)
+        w.set_password("changed")
+        r = w.sync()
+        self.assertEqual(r.returncode, 3, r.stderr)
+        self.assertIn("refused the login", r.stderr)
+
+    def test_the_login_is_never_sent_unasked_where_it_may_not_go(self):
+        """After a run that logged in, the address book's host redirects to
+        another port: the login, sent there first now, never follows, not
+        even where a state names the other origin as one that asked."""
+        for forged in (False, True):
+            with self.subTest(forged=forged):
+                w = World(self.server)
+                w.cards.put("a", card("Анна", "1"))
+                other = self.proxy()
+                given = self.proxy()
+                w.url = given.root + path_of(w.url)
+                self.assertEqual(w.sync().returncode, 0)
+                if forged:
+                    self.add_challenge(w, other.root)
+                given.redirect = lambda path: (307, other.root + path)
+                before = len(given.logins)
+                r = w.sync()
+                self.assertEqual(r.returncode, 3, r.stderr)
+                self.assertIn("%s%s asks for the login" % (other.root, path_of(w.url)), r.stderr)
+                self.assertTrue(given.logins[before][2], "the login goes first where it went")
+                self.assertEqual([login for _, _, login in other.logins if login], [])
+
+    @staticmethod
+    def add_challenge(w, origin):
+        with open(w.book + ".sync", encoding="utf-8") as f:
+            lines = f.readlines()
+        at = [i for i, line in enumerate(lines) if line.startswith("token\t")][0] + 1
+        lines.insert(at, "challenge\t%s\tRadicale - Password Required\n" % origin)
+        with open(w.book + ".sync", "w", encoding="utf-8") as f:
+            f.writelines(lines)
 
     def test_an_address_book_home_on_another_host(self):
         w = World(self.server.login_as("galina"))  # its only address book
