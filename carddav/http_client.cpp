@@ -31,6 +31,75 @@ bool isSafe(const QUrl& url) {
   return url.scheme() == "https" || (url.scheme() == "http" && isLoopback(url));
 }
 
+std::string mib(qint64 bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+int statusOf(const QNetworkReply& reply) {
+  return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+ServerError unreachable(const QNetworkReply& reply, const QUrl& url) {
+  std::string why = reply.error() == QNetworkReply::OperationCanceledError
+                        ? "no answer in 30 seconds"
+                        : reply.errorString().toStdString();
+  return ServerError("cannot reach " + shown(url) + ": " + why);
+}
+
+// A reply its reader gave up on is not left to arrive for nothing.
+struct AbortUnfinished {
+  QNetworkReply* reply;
+  ~AbortUnfinished() {
+    if (!reply->isFinished()) reply->abort();
+  }
+};
+
+void waitFor(QNetworkReply& reply, void (QNetworkReply::*signal)()) {
+  QEventLoop loop;
+  QObject::connect(&reply, signal, &loop, &QEventLoop::quit);
+  QObject::connect(&reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  if (!reply.isFinished()) loop.exec();
+}
+
+// The status, once the reply's head is in; 0 for none.
+int statusArrived(QNetworkReply& reply) {
+  if (statusOf(reply) == 0) waitFor(reply, &QNetworkReply::metaDataChanged);
+  return statusOf(reply);
+}
+
+void readWhole(QNetworkReply& reply, const QUrl& url) {
+  bool tooLarge = false;
+  QObject::connect(&reply, &QNetworkReply::downloadProgress, [&](qint64 received, qint64 total) {
+    if (received > HttpClient::kMaxReply || total > HttpClient::kMaxReply) {
+      tooLarge = true;
+      reply.abort();
+    }
+  });
+  waitFor(reply, &QNetworkReply::finished);
+  if (tooLarge) throw ServerError("the reply from " + shown(url) + " is larger than " +
+                                  mib(HttpClient::kMaxReply));
+}
+
+// A reader that fails because the reply ended early, or ran past the
+// limit, is told of as that.
+void readArriving(QNetworkReply& reply, const QUrl& url, const BodyReader& read) {
+  reply.setReadBufferSize(HttpClient::kStreamWindow);
+  ArrivingBody body(reply, HttpClient::kMaxPart);
+  try {
+    read(body);
+  } catch (const ServerError&) {
+    if (body.overran())
+      throw ServerError("a part of the reply from " + shown(url) + " is larger than " +
+                        mib(HttpClient::kMaxPart));
+    if (reply.error() != QNetworkReply::NoError) throw unreachable(reply, url);
+    throw;
+  }
+  // What follows the part the reader took, read to the end so that the
+  // connection is kept for the next request.
+  body.partEnded();
+  char rest[4096];
+  while (body.read(rest, sizeof rest) > 0) {
+  }
+}
+
 }  // namespace
 
 HttpClient::HttpClient(QString user, PasswordSource password, const QString& caFile)
@@ -101,12 +170,22 @@ bool HttpClient::answerChallenge(const QUrl& url, const HttpReply& refusal) {
 
 HttpReply HttpClient::send(const QByteArray& method, QUrl url, const QByteArray& body,
                            const Headers& headers) {
+  return exchange(method, std::move(url), body, headers, {});
+}
+
+HttpReply HttpClient::stream(const QByteArray& method, QUrl url, const QByteArray& body,
+                             const Headers& headers, const BodyReader& read) {
+  return exchange(method, std::move(url), body, headers, read);
+}
+
+HttpReply HttpClient::exchange(const QByteArray& method, QUrl url, const QByteArray& body,
+                               const Headers& headers, const BodyReader& read) {
   Redirect way = Redirect::None;
   for (int hop = 0;; ++hop) {
     checkUrl(url);
-    HttpReply reply = sendOnce(method, url, body, headers);
+    HttpReply reply = sendOnce(method, url, body, headers, read);
     if (reply.status == 401 && answerChallenge(url, reply))
-      reply = sendOnce(method, url, body, headers);
+      reply = sendOnce(method, url, body, headers, read);
     if (reply.status == 401) throw ServerError("the server refused the login for " + shown(url));
     if (reply.loggedIn) {
       QString origin = originOf(url);
@@ -123,8 +202,7 @@ HttpReply HttpClient::send(const QByteArray& method, QUrl url, const QByteArray&
   }
 }
 
-HttpReply HttpClient::sendOnce(const QByteArray& method, const QUrl& url, const QByteArray& body,
-                               const Headers& headers) {
+QNetworkRequest HttpClient::request(const QUrl& url, const Headers& headers, bool loggedIn) {
   QNetworkRequest request(url);
   request.setTransferTimeout(kTimeoutMs);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -132,35 +210,31 @@ HttpReply HttpClient::sendOnce(const QByteArray& method, const QUrl& url, const 
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                        QNetworkRequest::AlwaysNetwork);
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
-  bool loggedIn = challenged_.contains(originOf(url)) || expected(url);
   if (loggedIn) request.setRawHeader("Authorization", authorization());
   if (!extraCertificates_.isEmpty()) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificates(extraCertificates_);
     request.setSslConfiguration(tls);
   }
-  QNetworkReply* reply = manager_.sendCustomRequest(request, method, body);
-  bool tooLarge = false;
-  QObject::connect(reply, &QNetworkReply::downloadProgress, [&](qint64 received, qint64 total) {
-    if (received > kMaxReply || total > kMaxReply) {
-      tooLarge = true;
-      reply->abort();
-    }
-  });
-  QEventLoop loop;
-  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  loop.exec();
-  if (tooLarge) throw ReplyTooLarge("the reply from " + shown(url) + " is larger than 64 MiB");
+  return request;
+}
+
+HttpReply HttpClient::sendOnce(const QByteArray& method, const QUrl& url, const QByteArray& body,
+                               const Headers& headers, const BodyReader& read) {
+  bool loggedIn = challenged_.contains(originOf(url)) || expected(url);
+  QNetworkReply* reply = manager_.sendCustomRequest(request(url, headers, loggedIn), method, body);
+  AbortUnfinished abort{reply};
+  bool streamed = read && statusArrived(*reply) == 207;
+  if (streamed) {
+    readArriving(*reply, url, read);
+  } else {
+    readWhole(*reply, url);
+  }
   HttpReply out;
   out.loggedIn = loggedIn;
-  out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (out.status == 0) {
-    std::string why = reply->error() == QNetworkReply::OperationCanceledError
-                          ? "no answer in 30 seconds"
-                          : reply->errorString().toStdString();
-    throw ServerError("cannot reach " + shown(url) + ": " + why);
-  }
-  out.body = reply->readAll();
+  out.status = statusOf(*reply);
+  if (out.status == 0) throw unreachable(*reply, url);
+  if (!streamed) out.body = reply->readAll();
   out.challenge = reply->rawHeader("WWW-Authenticate");
   out.url = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
   return out;

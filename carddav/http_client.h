@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "carddav/arriving_body.h"
+
 namespace mirvane::carddav {
 
 // The weakest redirect on a request's way: the later, the weaker.
@@ -43,10 +45,20 @@ struct Challenge {
   std::string realm;
 };
 
+// Reads a body as it arrives. It may throw: the request then ends, and
+// fails with what it threw.
+using BodyReader = std::function<void(ArrivingBody& body)>;
+
 class HttpClient {
  public:
   static constexpr int kTimeoutMs = 30'000;
+  // Of a reply held whole, and of each part of a streamed one (a card,
+  // which a reader holds a few times over while it reads it: a phone's
+  // card with a photo is well under 1 MiB).
   static constexpr qint64 kMaxReply = qint64{64} << 20;
+  static constexpr qint64 kMaxPart = qint64{16} << 20;
+  // What Qt holds of a streamed reply before the reader takes it.
+  static constexpr qint64 kStreamWindow = qint64{1} << 20;
   static constexpr int kMaxRedirects = 5;
 
   // `caFile` (PEM), when not empty, is trusted besides the system's
@@ -59,6 +71,11 @@ class HttpClient {
   // whatever the server's challenge says.
   HttpReply send(const QByteArray& method, QUrl url, const QByteArray& body = {},
                  const Headers& headers = {});
+  // As send(), but the body of a 207 (Multi-Status) reply goes to `read`
+  // as it arrives, never held whole, and not into the reply's `body`;
+  // each of its parts (see ArrivingBody) is capped, not the whole.
+  HttpReply stream(const QByteArray& method, QUrl url, const QByteArray& body,
+                   const Headers& headers, const BodyReader& read);
 
   // Plain HTTP is allowed only to a loopback address. Throws ServerError.
   static void checkUrl(const QUrl& url);
@@ -80,8 +97,11 @@ class HttpClient {
   std::vector<Challenge> challenges() const;
 
  private:
+  HttpReply exchange(const QByteArray& method, QUrl url, const QByteArray& body,
+                     const Headers& headers, const BodyReader& read);
   HttpReply sendOnce(const QByteArray& method, const QUrl& url, const QByteArray& body,
-                     const Headers& headers);
+                     const Headers& headers, const BodyReader& read);
+  QNetworkRequest request(const QUrl& url, const Headers& headers, bool loggedIn);
   bool answerChallenge(const QUrl& url, const HttpReply& refusal);
   bool expected(const QUrl& url) const;
   const QByteArray& authorization();

@@ -380,9 +380,19 @@ class DAViCalAccess(Access, unittest.TestCase):
     make_server = servers.DAViCal
 
 
+BOOK_REPLY = (b'<multistatus xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav"><response>'
+              b'<href>/card/</href><propstat><prop><resourcetype><collection/><C:addressbook/>'
+              b'</resourcetype></prop><status>HTTP/1.1 200 OK</status></propstat></response>'
+              b'</multistatus>')
+LISTING_REPLY = (b'<multistatus xmlns="DAV:"><response><href>/card/a.vcf</href><propstat><prop>'
+                 b'<getetag>"1"</getetag></prop><status>HTTP/1.1 200 OK</status></propstat>'
+                 b'</response><sync-token>t1</sync-token></multistatus>')
+
+
 class Misbehaving(http.server.BaseHTTPRequestHandler):
     """A server on 127.0.0.1 that redirects without end, or answers with more
-    than 64 MiB."""
+    than 64 MiB: a PROPFIND at /big/, or one card of them in an address book
+    at /card/."""
 
     def do_PROPFIND(self):
         if self.path.startswith("/loop"):
@@ -391,14 +401,29 @@ class Misbehaving(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
+        if self.path.startswith("/card"):
+            return self.answer(BOOK_REPLY)
+        self.answer(b" " * (1 << 20), 65, b"")
+
+    def do_REPORT(self):
+        if b"sync-collection" in self.rfile.read(int(self.headers["Content-Length"])):
+            return self.answer(LISTING_REPLY)
+        head = (b'<multistatus xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav"><response>'
+                b'<href>/card/a.vcf</href><propstat><prop><getetag>"1"</getetag><C:address-data>'
+                b'BEGIN:VCARD\r\nNOTE:')
+        self.answer(head + b"x" * ((1 << 20) - len(head)), 65,
+                    b"\r\nEND:VCARD\r\n</C:address-data></prop><status>HTTP/1.1 200 OK</status>"
+                    b"</propstat></response></multistatus>")
+
+    def answer(self, chunk, times=1, tail=b""):
+        """A 207 of `chunk` `times` over, then `tail`."""
         self.send_response(207)
-        size = (64 << 20) + 1
-        self.send_header("Content-Length", str(size))
+        self.send_header("Content-Length", str(len(chunk) * times + len(tail)))
         self.end_headers()
         try:
-            chunk = b" " * (1 << 20)
-            for _ in range(65):
+            for _ in range(times):
                 self.wfile.write(chunk)
+            self.wfile.write(tail)
         except OSError:
             pass
 
@@ -411,7 +436,8 @@ class MisbehavingServer(unittest.TestCase):
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Misbehaving)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         try:
-            for path, words in (("/loop/", "too many redirects"), ("/big/", "larger than 64 MiB")):
+            for path, words in (("/loop/", "too many redirects"), ("/big/", "larger than 64 MiB"),
+                                ("/card/", "larger than 16 MiB")):
                 with self.subTest(path):
                     book = os.path.join(tempfile.mkdtemp(prefix="sync-"), "Mirvane.bin")
                     r = subprocess.run([world.TOOL, book, "http://127.0.0.1:%d%s" % (
