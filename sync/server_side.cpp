@@ -55,7 +55,7 @@ std::vector<ServerCard> serverCards(carddav::AddressBook& book, SyncState& state
   book.fetch(wanted, [&](carddav::FetchedCard fetched) {
     sent.insert(fetched.href);
     cards.push_back(readCard(fetched));
-    cards.back().card.clear();
+    std::string().swap(cards.back().card);  // clear() would keep its capacity
   });
   for (const std::string& href : wanted)
     if (!sent.count(href)) cards.push_back(notSent(href, etagOf[href]));
