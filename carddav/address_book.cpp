@@ -11,10 +11,12 @@ namespace {
 
 const QByteArray kXmlType = "application/xml; charset=utf-8";
 
-// Cards asked for in one addressbook-multiget: the reply is read card by
-// card, so this bounds only what a server builds for one reply (Radicale
-// builds it whole), while a plain address book comes in a few requests.
-constexpr std::ptrdiff_t kFetchBatch = 50;
+// Cards asked for in one addressbook-multiget. The reply is read card by
+// card, but a server that closes the connection after each reply, as
+// Radicale does (HTTP/1.0), has Qt take in the whole reply ahead of its
+// reader: the batch bounds that, 13 MB for cards with 500 KB photos, while
+// a plain address book still comes in a few requests.
+constexpr std::ptrdiff_t kFetchBatch = 20;
 
 const QByteArray kPrincipalQuery =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>"

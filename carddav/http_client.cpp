@@ -65,23 +65,31 @@ int statusArrived(QNetworkReply& reply) {
   return statusOf(reply);
 }
 
-void readWhole(QNetworkReply& reply, const QUrl& url) {
+// Taken as it arrives, since Qt holds no more than its window.
+QByteArray readWhole(QNetworkReply& reply, const QUrl& url) {
+  QByteArray body;
   bool tooLarge = false;
-  QObject::connect(&reply, &QNetworkReply::downloadProgress, [&](qint64 received, qint64 total) {
-    if (received > HttpClient::kMaxReply || total > HttpClient::kMaxReply) {
+  auto take = [&] {
+    body += reply.readAll();
+    qint64 declared = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (body.size() > HttpClient::kMaxReply || declared > HttpClient::kMaxReply) {
       tooLarge = true;
       reply.abort();
     }
-  });
+  };
+  QObject connections;
+  QObject::connect(&reply, &QNetworkReply::readyRead, &connections, take);
+  take();
   waitFor(reply, &QNetworkReply::finished);
+  if (!tooLarge) take();
   if (tooLarge) throw ServerError("the reply from " + shown(url) + " is larger than " +
                                   mib(HttpClient::kMaxReply));
+  return body;
 }
 
 // A reader that fails because the reply ended early, or ran past the
 // limit, is told of as that.
 void readArriving(QNetworkReply& reply, const QUrl& url, const BodyReader& read) {
-  reply.setReadBufferSize(HttpClient::kStreamWindow);
   ArrivingBody body(reply, HttpClient::kMaxPart);
   try {
     read(body);
@@ -223,18 +231,19 @@ HttpReply HttpClient::sendOnce(const QByteArray& method, const QUrl& url, const 
                                const Headers& headers, const BodyReader& read) {
   bool loggedIn = challenged_.contains(originOf(url)) || expected(url);
   QNetworkReply* reply = manager_.sendCustomRequest(request(url, headers, loggedIn), method, body);
+  // Set before the request starts, else Qt takes in a whole reply ahead of
+  // its reader.
+  reply->setReadBufferSize(kWindow);
   AbortUnfinished abort{reply};
-  bool streamed = read && statusArrived(*reply) == 207;
-  if (streamed) {
+  HttpReply out;
+  if (read && statusArrived(*reply) == 207) {
     readArriving(*reply, url, read);
   } else {
-    readWhole(*reply, url);
+    out.body = readWhole(*reply, url);
   }
-  HttpReply out;
   out.loggedIn = loggedIn;
   out.status = statusOf(*reply);
   if (out.status == 0) throw unreachable(*reply, url);
-  if (!streamed) out.body = reply->readAll();
   out.challenge = reply->rawHeader("WWW-Authenticate");
   out.url = url.resolved(QUrl::fromEncoded(reply->rawHeader("Location")));
   return out;

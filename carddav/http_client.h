@@ -57,8 +57,8 @@ class HttpClient {
   // card with a photo is well under 1 MiB).
   static constexpr qint64 kMaxReply = qint64{64} << 20;
   static constexpr qint64 kMaxPart = qint64{16} << 20;
-  // What Qt holds of a streamed reply before the reader takes it.
-  static constexpr qint64 kStreamWindow = qint64{1} << 20;
+  // What Qt holds of a reply before the client takes it.
+  static constexpr qint64 kWindow = qint64{1} << 20;
   static constexpr int kMaxRedirects = 5;
 
   // `caFile` (PEM), when not empty, is trusted besides the system's
