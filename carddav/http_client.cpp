@@ -81,7 +81,7 @@ QByteArray readWhole(QNetworkReply& reply, const QUrl& url) {
   QObject::connect(&reply, &QNetworkReply::readyRead, &connections, take);
   take();
   waitFor(reply, &QNetworkReply::finished);
-  if (!tooLarge) take();
+  take();
   if (tooLarge) throw ServerError("the reply from " + shown(url) + " is larger than " +
                                   mib(HttpClient::kMaxReply));
   return body;

@@ -1,7 +1,8 @@
-// HTTP for a CardDAV server: every request with a time-out, a cap on the
-// reply, a few redirects at most, TLS always verified, plain HTTP only to
-// this machine, and Basic login only in answer to a challenge, or where an
-// earlier run's was, and only to an origin the login may go to.
+// HTTP for a CardDAV server: every request with a time-out, a cap on a
+// reply held whole and on each part of one read as it arrives, a few
+// redirects at most, TLS always verified, plain HTTP only to this machine,
+// and Basic login only in answer to a challenge, or where an earlier run's
+// was, and only to an origin the login may go to.
 #pragma once
 
 #include <QByteArray>
