@@ -2,6 +2,7 @@
 certificates, a server that is down or misbehaves, finding the address book
 from the server's address, and what is refused before anything is sent."""
 
+import base64
 import fcntl
 import functools
 import http.server
@@ -280,6 +281,18 @@ class Access(servers.WithServer):
         lines.insert(at, "challenge\t%s\tRadicale - Password Required\n" % origin)
         with open(w.book + ".sync", "w", encoding="utf-8") as f:
             f.writelines(lines)
+
+    def test_cards_larger_together_than_a_card_may_be_are_read(self):
+        """A batch's reply is read card by card: 20 cards with photos pass the
+        limit of one card (16 MiB) together, never alone."""
+        w = World(self.server)
+        for i in range(20):
+            photo = base64.b64encode(os.urandom(800_000)).decode()
+            folded = "\n ".join(photo[at:at + 74] for at in range(0, len(photo), 74))
+            w.cards.put("p%02d" % i, card("Фото %02d" % i, str(i), extra="PHOTO;ENCODING=b:" + folded))
+        r = w.sync()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(w.read_book()), 20)
 
     def test_an_address_book_home_on_another_host(self):
         w = World(self.server.login_as("galina"))  # its only address book
