@@ -1,10 +1,16 @@
 """mirvane-sync against vdirsyncer on the same local Radicale, in rounds that
 take turns at going first: a first sync that pushes 100 contacts, then an
 unchanged run; a first pull of 300 cards into an empty book, then an
-unchanged run. Last, once, the peak resident memory of a pull of 100 cards
-that each hold a 500 KB photo, and of the unchanged run after it. Prints the
-medians and the median ratios, vdirsyncer's figure over mirvane-sync's, one
-figure a line.
+unchanged run. Then, once, the requests each tool makes in an unchanged
+run, counted by a proxy in front of Radicale; and the peak resident memory
+of a pull of 100 cards that each hold a 500 KB photo, and of the unchanged
+run after it; and of mirvane-sync alone pulling 1,000 such cards (670 MB
+of cards: vdirsyncer would take many minutes there, and the figure to show
+is that mirvane-sync's memory follows a batch, not the address book). The
+photo cards are written straight into Radicale's storage folder, which it
+reads as it would its own: putting 1,000 of them would take ten minutes.
+Prints the medians and the median ratios, vdirsyncer's figure over
+mirvane-sync's, one figure a line.
 
     sync_compare.py MIRVANE_SYNC [ROUNDS]
 """
@@ -17,10 +23,12 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 sys.path[:0] = [os.path.join(os.path.dirname(__file__), "..", "tests", d) for d in ("sync", "python")]
 
 import servers  # noqa: E402
+from proxy import Proxy  # noqa: E402
 from phonebook_image import image  # noqa: E402
 
 CONTACTS = [("Contact %03d" % i, "+7 900 %03d" % i, "", "c%03d@example.org" % i)
@@ -91,6 +99,23 @@ def filled_book(server, cards):
     return url
 
 
+def stored_book(server, cards):
+    """A new address book holding these cards, written into Radicale's
+    storage folder, then listed once: Radicale reads each card the first
+    time, which for 1,000 photos takes longer than a client waits."""
+    url = server.new_book()
+    folder = os.path.join(server.folder, "data", "collection-root", url.split("/", 3)[3])
+    for i, card in enumerate(cards):
+        with open(os.path.join(folder, "c%04d.vcf" % i), "w", newline="") as f:
+            f.write(card)
+    request = urllib.request.Request(
+        url, servers.ETAG_QUERY, method="PROPFIND",
+        headers={"Depth": "1", "Authorization": servers.basic_login(server.user, server.password)})
+    with urllib.request.urlopen(request, timeout=3600) as reply:
+        reply.read()
+    return url
+
+
 def mirvane_commands(tool, server, url, contacts=()):
     """mirvane-sync's first run against `url` from a book of these contacts
     (none: no book yet), and its later runs."""
@@ -133,12 +158,31 @@ def vdirsyncer_round(server, pull_url):
     return [timed(c) for c in push + pull]
 
 
-def photo_peaks(tool, server):
-    """Peak memory of each tool's pull of the photo cards, then of its
-    unchanged run."""
-    url = filled_book(server, [photo_card(i) for i in range(100)])
+def photo_peaks(tool, server, count, vdirsyncer=True):
+    """Peak memory of each tool's pull of `count` photo cards, then of its
+    unchanged run; vdirsyncer's only if asked."""
+    url = stored_book(server, (photo_card(i) for i in range(count)))
     return ([peak_mb(c) for c in mirvane_commands(tool, server, url)],
-            [peak_mb(c) for c in vdirsyncer_commands(server, url)])
+            [peak_mb(c) for c in vdirsyncer_commands(server, url)] if vdirsyncer else None)
+
+
+def unchanged_requests(tool, server):
+    """The requests of each tool's unchanged run after a first pull of a
+    few cards, through a proxy that counts them."""
+    proxy = Proxy(server.port)
+    try:
+        url = filled_book(server, [servers.card("Card %d" % i, "+7 900 %03d" % i)
+                                   for i in range(3)]).replace(server.root, proxy.root)
+        counts = []
+        for first, later in (mirvane_commands(tool, server, url),
+                             vdirsyncer_commands(server, url)):
+            run(first)
+            before = proxy.requests()
+            run(later)
+            counts.append(proxy.requests() - before)
+        return counts
+    finally:
+        proxy.close()
 
 
 def print_figures(names, unit, mirvane, vdirsyncer):
@@ -166,13 +210,19 @@ def main():
             else:
                 mirvane.append(mirvane_round(tool, server, pull_url))
                 vdirsyncer.append(vdirsyncer_round(server, pull_url))
-        peaks = photo_peaks(tool, server)
+        requests = unchanged_requests(tool, server)
+        peaks = photo_peaks(tool, server, 100)
+        thousand = photo_peaks(tool, server, 1000, vdirsyncer=False)[0]
     finally:
         server.stop()
     print_figures(["first_sync_100", "unchanged_sync", "first_pull_%d" % PULLED,
                    "unchanged_%d" % PULLED], "s", mirvane, vdirsyncer)
     print_figures(["photos_100_pull_peak", "photos_100_unchanged_peak"], "mb",
                   [peaks[0]], [peaks[1]])
+    print("sync_unchanged_requests_mirvane %d" % requests[0])
+    print("sync_unchanged_requests_vdirsyncer %d" % requests[1])
+    print("sync_photos_1000_pull_peak_mirvane_mb %.3f" % thousand[0])
+    print("sync_photos_1000_unchanged_peak_mirvane_mb %.3f" % thousand[1])
 
 
 if __name__ == "__main__":

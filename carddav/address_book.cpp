@@ -11,10 +11,12 @@ namespace {
 
 const QByteArray kXmlType = "application/xml; charset=utf-8";
 
-// Cards asked for in one addressbook-multiget: few enough that cards with
-// photos stay under the client's reply limit, many enough that a plain
-// address book comes in a few requests.
-constexpr std::ptrdiff_t kFetchBatch = 50;
+// Cards asked for in one addressbook-multiget. The reply is read card by
+// card, but a server that closes the connection after each reply, as
+// Radicale does (HTTP/1.0), has Qt take in the whole reply ahead of its
+// reader: the batch bounds that, 13 MB for cards with 500 KB photos, while
+// a plain address book still comes in a few requests.
+constexpr std::ptrdiff_t kFetchBatch = 20;
 
 const QByteArray kPrincipalQuery =
     "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
@@ -143,8 +145,9 @@ std::string AddressBook::member(const std::string& href) const {
 // A request to the address book itself; where it answers from another URL,
 // that is where it is now.
 HttpReply AddressBook::ask(const QByteArray& method, const QByteArray& query,
-                           const QByteArray& depth) {
-  HttpReply reply = http_.send(method, url_, query, davHeaders(depth));
+                           const QByteArray& depth, const BodyReader& read) {
+  HttpReply reply = read ? http_.stream(method, url_, query, davHeaders(depth), read)
+                         : http_.send(method, url_, query, davHeaders(depth));
   if (reply.status == 207 && reply.redirect != Redirect::None) {
     url_ = collectionUrl(reply.url);
     forGood_ = forGood_ && reply.redirect == Redirect::Permanent;
@@ -228,23 +231,18 @@ void AddressBook::fetchBatch(std::vector<std::string>::const_iterator first,
       "<D:prop><D:getetag/><C:address-data/></D:prop>";
   for (auto href = first; href != last; ++href) query += "<D:href>" + xmlEscaped(*href) + "</D:href>";
   query += "</C:addressbook-multiget>";
-  HttpReply reply;
-  try {
-    reply = ask("REPORT", query, "1");
-  } catch (const ReplyTooLarge&) {
-    if (last - first == 1) throw;
-    auto middle = first + (last - first) / 2;
-    fetchBatch(first, middle, take);
-    return fetchBatch(middle, last, take);
-  }
+  // Each card is handed on as soon as its response ends: a batch of cards
+  // with photos is never held whole.
+  HttpReply reply = ask("REPORT", query, "1", [&](ArrivingBody& body) {
+    readMultistatus(body, [&](DavResponse r) {
+      body.partEnded();
+      if (r.status != 404 && !r.addressData.empty())
+        take({pathOf(resolvedHref(body.url(), r.href)), r.etag, std::move(r.addressData)});
+    });
+  });
   if (reply.status != 207)
     throw ServerError("the server would not give its cards (addressbook-multiget: " +
                       std::to_string(reply.status) + ")");
-  Multistatus m = readMultistatus(bodyOf(reply));
-  reply.body = {};
-  for (DavResponse& r : m.responses)
-    if (r.status != 404 && !r.addressData.empty())
-      take({pathOf(resolvedHref(reply.url, r.href)), r.etag, std::move(r.addressData)});
 }
 
 WriteStatus AddressBook::put(const std::string& href, const std::string& card,

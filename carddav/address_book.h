@@ -65,8 +65,8 @@ class AddressBook {
   Listing list(const std::string& token);
 
   // addressbook-multiget, a batch at a time, each card handed to `take`
-  // as it is read; cards the server no longer has are left out. A batch
-  // whose reply would pass the client's limit is asked for in halves.
+  // as soon as it is read, and kept no longer; cards the server no longer
+  // has are left out. A card past the client's limit fails the fetch.
   void fetch(const std::vector<std::string>& hrefs, const std::function<void(FetchedCard)>& take);
 
   // If-Match `etag`, or If-None-Match: * for an empty one.
@@ -74,7 +74,8 @@ class AddressBook {
   WriteStatus remove(const std::string& href, const std::string& etag);
 
  private:
-  HttpReply ask(const QByteArray& method, const QByteArray& query, const QByteArray& depth);
+  HttpReply ask(const QByteArray& method, const QByteArray& query, const QByteArray& depth,
+                const BodyReader& read = {});
   QUrl at(const std::string& href) const;
   bool isCard(const std::string& href, const DavResponse& response) const;
   Listing report(const std::string& token, int& status);

@@ -3,9 +3,12 @@
 // Only QtCore, so that it is tested and fuzzed apart from the network.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QIODevice;
 
 namespace mirvane::carddav {
 
@@ -31,5 +34,9 @@ struct Multistatus {
 
 // Throws ServerError for a text that is not a well-formed multistatus.
 Multistatus readMultistatus(std::string_view xml);
+
+// The same read as `xml` gives it, each response handed to `each` as soon
+// as it ends and kept no longer; returns the sync token.
+std::string readMultistatus(QIODevice& xml, const std::function<void(DavResponse)>& each);
 
 }  // namespace mirvane::carddav

@@ -13,13 +13,3 @@ class ServerError : public std::runtime_error {
 };
 
 }  // namespace mirvane::carddav
-
-namespace mirvane::carddav {
-
-// A reply past the client's limit, which a smaller request may avoid.
-class ReplyTooLarge : public ServerError {
- public:
-  using ServerError::ServerError;
-};
-
-}  // namespace mirvane::carddav

@@ -71,12 +71,25 @@ std::optional<QString> passwordAhead(const SyncState& state, std::ostream& err) 
   return typed;
 }
 
-// The login still goes only in answer to the server's challenge.
+// Asked only when the login goes: in answer to the server's challenge, or
+// where an earlier run's was.
 carddav::PasswordSource passwordSource(const std::optional<QString>& password) {
   return [password] {
     if (!password) throw ServerError("no terminal to ask the password on: give --password-command CMD");
     return *password;
   };
+}
+
+std::vector<carddav::Challenge> challengesOf(const SyncState& state) {
+  std::vector<carddav::Challenge> out;
+  for (const Challenge& c : state.challenges) out.push_back({c.origin, c.realm});
+  return out;
+}
+
+std::vector<Challenge> challengesSeen(const carddav::HttpClient& http) {
+  std::vector<Challenge> out;
+  for (const carddav::Challenge& c : http.challenges()) out.push_back({c.origin, c.realm});
+  return out;
 }
 
 class Session {
@@ -98,9 +111,10 @@ class Session {
     carddav::HttpClient http(QString::fromStdString(state.user), passwordSource(password),
                              QString::fromStdString(state.caFile));
     http.allowLogin(QUrl(QString::fromStdString(state.url)));
+    http.expectChallenges(challengesOf(state));
     carddav::AddressBook dav(http, addressBook(http, state));
     for (int round = 0; round < kRounds; ++round) {
-      std::optional<int> status = syncRound(dav, state);
+      std::optional<int> status = syncRound(http, dav, state);
       if (status) return *status;
     }
     err_ << kPrefix << "the cards or the book kept changing during the run; run it again\n";
@@ -154,11 +168,13 @@ class Session {
   }
 
   // The exit status, or nothing when a card or the book changed meanwhile.
-  std::optional<int> syncRound(carddav::AddressBook& dav, SyncState& state) {
+  std::optional<int> syncRound(const carddav::HttpClient& http, carddav::AddressBook& dav,
+                               SyncState& state) {
     SyncState next = state;
     const std::vector<FieldTexts> book = recordsOf(book_.book);
     ServerListing listing = serverCards(dav, state, book);
     keepMove(dav, next);
+    next.challenges = challengesSeen(http);
     MergeResult result = merge({book, state.entries, std::move(listing.cards), dav.path(),
                                 options_.prefer, options_.forceDelete},
                                newUid);

@@ -17,6 +17,7 @@ namespace {
 constexpr std::string_view kMagic = "mirvane-sync state";
 const std::string kVersion = std::to_string(kStateVersion);
 constexpr std::string_view kCardVersion = "1";  // the one that kept whole cards
+constexpr std::string_view kEndVersion = "2";   // the first with an end, before challenges
 constexpr std::array<std::string_view, 6> kSettings = {"url",   "collection", "user",
                                                        "password-command", "ca-file", "token"};
 std::string escaped(std::string_view text) {
@@ -130,6 +131,7 @@ std::string encodeState(const SyncState& state) {
   std::string out;
   putLine(out, kMagic, {kVersion});
   for (std::size_t i = 0; i < kSettings.size(); ++i) putLine(out, kSettings[i], {*settings(state)[i]});
+  for (const Challenge& c : state.challenges) putLine(out, "challenge", {c.origin, c.realm});
   for (const Entry& e : state.entries) {
     putLine(out, "contact", {e.href, e.etag, e.uid, e.inBook ? "1" : "0"});
     putLine(out, "book", fieldViews(e.book));
@@ -144,13 +146,24 @@ namespace {
 // The settings, with the version they were written in.
 std::optional<SyncState> readSettings(Lines& lines, std::string& version) {
   auto magic = lines.next(kMagic, 1);
-  if (!magic || (magic->front() != kVersion && magic->front() != kCardVersion)) return std::nullopt;
+  if (!magic) return std::nullopt;
   version = magic->front();
+  if (version != kVersion && version != kEndVersion && version != kCardVersion) return std::nullopt;
   SyncState state;
   for (std::size_t i = 0; i < kSettings.size(); ++i) {
     auto value = lines.next(kSettings[i], 1);
     if (!value) return std::nullopt;
     *settings(state)[i] = std::move(value->front());
+  }
+  return state;
+}
+
+std::optional<SyncState> readChallenges(Lines& lines, SyncState state, std::string_view version) {
+  if (version != kVersion) return state;
+  while (lines.startsWith("challenge\t")) {
+    auto values = lines.next("challenge", 2);
+    if (!values) return std::nullopt;
+    state.challenges.push_back({std::move((*values)[0]), std::move((*values)[1])});
   }
   return state;
 }
@@ -189,6 +202,7 @@ std::optional<SyncState> decodeState(std::string_view text) {
   Lines lines(text);
   std::string version;
   std::optional<SyncState> state = readSettings(lines, version);
+  if (state) state = readChallenges(lines, std::move(*state), version);
   if (!state) return std::nullopt;
   return readContacts(lines, std::move(*state), version);
 }

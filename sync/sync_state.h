@@ -5,7 +5,7 @@
 // values a backslash escapes itself ("\\"), a tab ("\t"), a line feed
 // ("\n") and a carriage return ("\r"):
 //
-//   mirvane-sync state	2
+//   mirvane-sync state	3
 //   url	URL                  as given on the first run
 //   collection	URL           the address book found from it, or where it moved
 //                            for good; empty when the login may not go there
@@ -13,16 +13,20 @@
 //   password-command	CMD
 //   ca-file	FILE
 //   token	TOKEN             the server's sync token, or empty
+//   challenge	ORIGIN	REALM   an origin (scheme://host:port) that asked for a
+//                            Basic login in that realm and took it, where
+//                            the login may go; none or several
 //   contact	HREF	ETAG	UID	IN-BOOK   IN-BOOK is 1, or 0 for a card kept on
 //                                         the server only
 //   book	NAME	MOBILE	TEL	E-MAIL	MESSENGER	FAX   as the book held them
 //   server	NAME	MOBILE	TEL	E-MAIL	MESSENGER	FAX   as read from the card
 //   end	COUNT               the number of contacts: a file without it was cut
 //
-// The seven settings lines come first, in this order, then each contact's
-// three lines, then the end. Version 1, which came before, kept each card
-// whole in a fourth line of each contact ("card	CARD") and had no end
-// line; it is still read. A file that breaks any of these rules is no
+// The seven settings lines come first, in this order, then the challenges,
+// then each contact's three lines, then the end. Version 2 had no
+// challenges, and version 1, before it, kept each card whole in a fourth
+// line of each contact ("card	CARD") and had no end line; both are still
+// read. A file that breaks any of these rules is no
 // whole state: only its settings, where they are whole, are kept. A state
 // of a later version, which a newer program wrote, is neither read nor
 // replaced.
@@ -39,7 +43,16 @@
 namespace mirvane::sync {
 
 // The version this program writes, and the latest it reads.
-constexpr std::size_t kStateVersion = 2;
+constexpr std::size_t kStateVersion = 3;
+
+// So that the next run sends the login with its first request there, not
+// only once the server has refused one without it.
+struct Challenge {
+  std::string origin;
+  std::string realm;
+
+  friend bool operator==(const Challenge&, const Challenge&) = default;
+};
 
 struct SyncState {
   std::string url;
@@ -48,6 +61,7 @@ struct SyncState {
   std::string passwordCommand;
   std::string caFile;
   std::string token;
+  std::vector<Challenge> challenges;
   std::vector<Entry> entries;
 
   friend bool operator==(const SyncState&, const SyncState&) = default;

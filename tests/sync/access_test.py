@@ -2,6 +2,7 @@
 certificates, a server that is down or misbehaves, finding the address book
 from the server's address, and what is refused before anything is sent."""
 
+import base64
 import fcntl
 import functools
 import http.server
@@ -159,14 +160,14 @@ class Access(servers.WithServer):
         w.cards.put("a", card("Анна", "1"))
         self.assertEqual(w.sync().returncode, 0)
         with open(w.book + ".sync", "rb") as f:
-            newer = f.read().replace(b"mirvane-sync state\t2\n", b"mirvane-sync state\t3\n", 1)
+            newer = f.read().replace(b"mirvane-sync state\t3\n", b"mirvane-sync state\t4\n", 1)
         with open(w.book + ".sync", "wb") as f:
             f.write(newer)
         w.cards.put("b", card("Борис", "2"))
         r = w.sync()
         self.assertEqual(r.returncode, 2, r.stderr)
+        self.assertIn("version 4", r.stderr)
         self.assertIn("version 3", r.stderr)
-        self.assertIn("version 2", r.stderr)
         with open(w.book + ".sync", "rb") as f:
             self.assertEqual(f.read(), newer)
         self.assertEqual(len(w.read_book()), 1)
@@ -229,6 +230,69 @@ class Access(servers.WithServer):
                     self.assertIn("give that URL instead", r.stderr)
                 else:
                     self.assertEqual(len(w.read_book()), 1)
+
+    def test_an_unchanged_run_is_one_request(self):
+        """The login goes with the first request to the origin that asked for
+        it before; a password changed since is still refused."""
+        w = World(self.server)
+        w.cards.put("a", card("Анна", "1"))
+        server = self.proxy()
+        w.url = server.root + path_of(w.url)
+        self.assertEqual(w.sync().returncode, 0)
+        before = len(server.logins)
+        r = w.sync()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        asked = server.logins[before:]
+        self.assertEqual(len(asked), 1, asked)
+        self.assertTrue(asked[0][2])
+        self.assertEqual(state_setting(w, "challenge"), server.root)
+        w.set_password("changed")
+        r = w.sync()
+        self.assertEqual(r.returncode, 3, r.stderr)
+        self.assertIn("refused the login", r.stderr)
+
+    def test_the_login_is_never_sent_unasked_where_it_may_not_go(self):
+        """After a run that logged in, the address book's host redirects to
+        another port: the login, sent there first now, never follows, not
+        even where a state names the other origin as one that asked."""
+        for forged in (False, True):
+            with self.subTest(forged=forged):
+                w = World(self.server)
+                w.cards.put("a", card("Анна", "1"))
+                other = self.proxy()
+                given = self.proxy()
+                w.url = given.root + path_of(w.url)
+                self.assertEqual(w.sync().returncode, 0)
+                if forged:
+                    self.add_challenge(w, other.root)
+                given.redirect = lambda path: (307, other.root + path)
+                before = len(given.logins)
+                r = w.sync()
+                self.assertEqual(r.returncode, 3, r.stderr)
+                self.assertIn("%s%s asks for the login" % (other.root, path_of(w.url)), r.stderr)
+                self.assertTrue(given.logins[before][2], "the login goes first where it went")
+                self.assertEqual([login for _, _, login in other.logins if login], [])
+
+    @staticmethod
+    def add_challenge(w, origin):
+        with open(w.book + ".sync", encoding="utf-8") as f:
+            lines = f.readlines()
+        at = [i for i, line in enumerate(lines) if line.startswith("token\t")][0] + 1
+        lines.insert(at, "challenge\t%s\tRadicale - Password Required\n" % origin)
+        with open(w.book + ".sync", "w", encoding="utf-8") as f:
+            f.writelines(lines)
+
+    def test_cards_larger_together_than_a_card_may_be_are_read(self):
+        """A batch's reply is read card by card: 20 cards with photos pass the
+        limit of one card (16 MiB) together, never alone."""
+        w = World(self.server)
+        for i in range(20):
+            photo = base64.b64encode(os.urandom(800_000)).decode()
+            folded = "\n ".join(photo[at:at + 74] for at in range(0, len(photo), 74))
+            w.cards.put("p%02d" % i, card("Фото %02d" % i, str(i), extra="PHOTO;ENCODING=b:" + folded))
+        r = w.sync()
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(len(w.read_book()), 20)
 
     def test_an_address_book_home_on_another_host(self):
         w = World(self.server.login_as("galina"))  # its only address book
@@ -329,9 +393,19 @@ class DAViCalAccess(Access, unittest.TestCase):
     make_server = servers.DAViCal
 
 
+BOOK_REPLY = (b'<multistatus xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav"><response>'
+              b'<href>/card/</href><propstat><prop><resourcetype><collection/><C:addressbook/>'
+              b'</resourcetype></prop><status>HTTP/1.1 200 OK</status></propstat></response>'
+              b'</multistatus>')
+LISTING_REPLY = (b'<multistatus xmlns="DAV:"><response><href>/card/a.vcf</href><propstat><prop>'
+                 b'<getetag>"1"</getetag></prop><status>HTTP/1.1 200 OK</status></propstat>'
+                 b'</response><sync-token>t1</sync-token></multistatus>')
+
+
 class Misbehaving(http.server.BaseHTTPRequestHandler):
     """A server on 127.0.0.1 that redirects without end, or answers with more
-    than 64 MiB."""
+    than 64 MiB: a PROPFIND at /big/, or one card of them in an address book
+    at /card/."""
 
     def do_PROPFIND(self):
         if self.path.startswith("/loop"):
@@ -340,14 +414,29 @@ class Misbehaving(http.server.BaseHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return
+        if self.path.startswith("/card"):
+            return self.answer(BOOK_REPLY)
+        self.answer(b" " * (1 << 20), 65, b"")
+
+    def do_REPORT(self):
+        if b"sync-collection" in self.rfile.read(int(self.headers["Content-Length"])):
+            return self.answer(LISTING_REPLY)
+        head = (b'<multistatus xmlns="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav"><response>'
+                b'<href>/card/a.vcf</href><propstat><prop><getetag>"1"</getetag><C:address-data>'
+                b'BEGIN:VCARD\r\nNOTE:')
+        self.answer(head + b"x" * ((1 << 20) - len(head)), 65,
+                    b"\r\nEND:VCARD\r\n</C:address-data></prop><status>HTTP/1.1 200 OK</status>"
+                    b"</propstat></response></multistatus>")
+
+    def answer(self, chunk, times=1, tail=b""):
+        """A 207 of `chunk` `times` over, then `tail`."""
         self.send_response(207)
-        size = (64 << 20) + 1
-        self.send_header("Content-Length", str(size))
+        self.send_header("Content-Length", str(len(chunk) * times + len(tail)))
         self.end_headers()
         try:
-            chunk = b" " * (1 << 20)
-            for _ in range(65):
+            for _ in range(times):
                 self.wfile.write(chunk)
+            self.wfile.write(tail)
         except OSError:
             pass
 
@@ -360,7 +449,8 @@ class MisbehavingServer(unittest.TestCase):
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Misbehaving)
         threading.Thread(target=server.serve_forever, daemon=True).start()
         try:
-            for path, words in (("/loop/", "too many redirects"), ("/big/", "larger than 64 MiB")):
+            for path, words in (("/loop/", "too many redirects"), ("/big/", "larger than 64 MiB"),
+                                ("/card/", "larger than 16 MiB")):
                 with self.subTest(path):
                     book = os.path.join(tempfile.mkdtemp(prefix="sync-"), "Mirvane.bin")
                     r = subprocess.run([world.TOOL, book, "http://127.0.0.1:%d%s" % (

@@ -18,7 +18,8 @@ namespace {
 
 SyncState sample() {
   SyncState s{"https://dav.example/", "https://dav.example/u/book/", "u", "pass show\tdav",
-              "", "tok\\1", {}};
+              "", "tok\\1", {{"https://dav.example:443", "Mail \"and\" DAV"},
+                              {"https://p07.dav.example:443", ""}}};
   ServerCard card = serverCard("anna", contact("Анна", "1\n2"));
   s.entries.push_back(synced(card));
   s.entries.back().inBook = false;
@@ -31,29 +32,39 @@ TEST(SyncState, ComesBackAsItWasWritten) {
 }
 
 TEST(SyncState, AnythingBrokenOrCutIsNoState) {
-  std::string good = encodeState(sample());
+  const std::string good = encodeState(sample());
+  auto with = [&](std::string_view from, std::string_view to) {
+    std::string text = good;
+    return text.replace(text.find(from), from.size(), to);
+  };
   const std::string broken[] = {
       "",
       good.substr(0, good.size() - 1),                       // cut in the last line
       good.substr(0, good.find("end\t")),                    // cut at a contact's end
       good.substr(0, good.find("contact\t")),                // cut after the settings
       good.substr(0, good.find("server\t")),                 // a contact short of a line
-      good.replace(good.find("end\t1"), 5, "end\t2"),         // a count that is not the contacts'
+      with("end\t1", "end\t2"),                              // a count that is not the contacts'
       good + "contact\t/x\t\t\t1\n",                          // a line after the end
-      "mirvane-sync state\t3\n" + good.substr(good.find('\n') + 1),  // a later version
-      good.replace(good.find("\\t"), 2, "\\x"),               // an unknown escape
+      with("state\t3", "state\t4"),                          // a later version
+      with(":443\t\n", ":443\n"),                             // a challenge without its realm
+      with("state\t3", "state\t2"),                          // challenges in a version without
+      with("\\t", "\\x"),                                    // an unknown escape
   };
   for (const std::string& text : broken) EXPECT_FALSE(decodeState(text)) << text;
 }
 
-// The state before it had an end line kept each card whole; its contacts
-// are taken, without the cards.
-TEST(SyncState, TheVersionThatKeptCardsIsRead) {
+// Versions before challenges are read, with none: version 2, and version
+// 1, which had no end line and kept each card whole; its contacts are
+// taken, without the cards.
+TEST(SyncState, EarlierVersionsAreRead) {
   SyncState s = sample();
-  std::string old = encodeState(s);
-  old.replace(old.find("state\t2"), 7, "state\t1");
-  old.replace(old.find("end\t"), std::string::npos, "card\tBEGIN:VCARD\\r\\nEND:VCARD\n");
-  EXPECT_EQ(decodeState(old), s);
+  s.challenges.clear();
+  std::string two = encodeState(s);
+  two.replace(two.find("state\t3"), 7, "state\t2");
+  std::string one = two;
+  one.replace(one.find("state\t2"), 7, "state\t1");
+  one.replace(one.find("end\t"), std::string::npos, "card\tBEGIN:VCARD\\r\\nEND:VCARD\n");
+  for (const std::string& old : {two, one}) EXPECT_EQ(decodeState(old), s) << old;
 }
 
 TEST(SyncState, IsSavedForItsOwnerOnly) {
@@ -101,24 +112,24 @@ TEST(SyncState, ANewerVersionIsNamedNotRead) {
   char folder[] = "/tmp/sync-state-XXXXXX";
   ASSERT_TRUE(mkdtemp(folder));
   std::string path = statePath(std::string(folder) + "/Mirvane.bin");
-  std::string rest = encodeState(sample()).substr(std::string("mirvane-sync state\t2").size());
+  std::string rest = encodeState(sample()).substr(std::string("mirvane-sync state\t3").size());
   const struct {
     std::string head;
     std::size_t newer;
     bool broken;
   } cases[] = {
-      {"mirvane-sync state\t3", 3, false},
+      {"mirvane-sync state\t4", 4, false},
       {"mirvane-sync state\t12\tmore", 12, false},
-      {"mirvane-sync state\t2", 0, false},
-      {"mirvane-sync state\t3x", 0, true},
-      {"mirvane-sync stateful\t3", 0, true},
+      {"mirvane-sync state\t3", 0, false},
+      {"mirvane-sync state\t4x", 0, true},
+      {"mirvane-sync stateful\t4", 0, true},
   };
   for (const auto& c : cases) {
     std::ofstream(path) << c.head + rest;
     StateFile file = loadState(path);
     EXPECT_EQ(file.newerVersion, c.newer) << c.head;
     EXPECT_EQ(file.broken, c.broken) << c.head;
-    EXPECT_EQ(file.state.has_value(), c.head.ends_with("\t2")) << c.head;
+    EXPECT_EQ(file.state.has_value(), c.head.ends_with("\t3")) << c.head;
   }
   std::remove(path.c_str());
   rmdir(folder);
