@@ -5,7 +5,6 @@
 
 #include "exchange/mapping.h"
 #include "exchange/vcard_codec.h"
-#include "exchange/vcard_escapes.h"
 #include "exchange/vcard_writer.h"
 
 namespace mirvane {
@@ -224,12 +223,6 @@ std::string patchCard(std::string_view card, const FieldTexts& values,
 
 std::string newCard(const FieldTexts& values, std::string_view uid) {
   return writeVCard(values, VCardVersion::V3, uid);
-}
-
-std::string cardUid(std::string_view card) {
-  for (const CardLine& line : cardLines(card))
-    if (named(line, kUidProperty)) return unescapeText(line.content->value);
-  return {};
 }
 
 }  // namespace mirvane

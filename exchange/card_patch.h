@@ -31,9 +31,6 @@ std::string patchCard(std::string_view card, const FieldTexts& values,
 // A vCard 3.0 as mirvane-convert writes it, with `uid`.
 std::string newCard(const FieldTexts& values, std::string_view uid);
 
-// The card's UID, or "" when it has none.
-std::string cardUid(std::string_view card);
-
 // The text with every line end CR LF, the last line's too.
 std::string withCrLf(std::string_view text);
 

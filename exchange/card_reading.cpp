@@ -1,6 +1,9 @@
 #include "exchange/card_reading.h"
 
 #include "exchange/book_records.h"
+#include "exchange/mapping.h"
+#include "exchange/vcard_escapes.h"
+#include "exchange/vcard_lines.h"
 #include "exchange/vcard_reader.h"
 
 namespace mirvane {
@@ -57,6 +60,18 @@ std::optional<FieldTexts> cardFields(std::string_view card, std::vector<std::str
   std::optional<CardReading> reading = readCard(card, notes);
   if (!reading) return std::nullopt;
   return reading->fields;
+}
+
+std::string cardUid(std::string_view card) {
+  LogicalLines lines(card);
+  for (LogicalLine line; lines.next(line);) {
+    try {
+      ContentLine content = parseContentLine(line);
+      if (content.name == kUidProperty) return unescapeText(content.value);
+    } catch (const FormatError&) {
+    }
+  }
+  return {};
 }
 
 }  // namespace mirvane

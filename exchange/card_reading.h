@@ -33,4 +33,8 @@ std::optional<CardReading> readCard(std::string_view card,
 std::optional<FieldTexts> cardFields(std::string_view card,
                                      std::vector<std::string>* notes = nullptr);
 
+// The card's UID, or "" when it has none, also of a card that cannot be
+// read as a contact.
+std::string cardUid(std::string_view card);
+
 }  // namespace mirvane

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "exchange/card_patch.h"
+#include "exchange/card_reading.h"
 
 namespace mirvane::sync {
 

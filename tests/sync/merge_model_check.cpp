@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "exchange/card_patch.h"
 #include "exchange/card_reading.h"
 #include "sync/field_label.h"
 
