@@ -72,6 +72,11 @@ def start(executable, folder, log):
     relay = Relay(os.path.join(runtime, os.environ["WAYLAND_DISPLAY"]), relay_path)
     log_start = os.path.getsize(PROTOCOL_LOG)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", WAYLAND_DISPLAY=relay_path)
+    if "ASAN_OPTIONS" in env:
+        # Mesa's EGL keeps, until exit, memory that its drivers take, and
+        # the drivers are gone by the leak check: only a full unwind shows
+        # libEGL_mesa behind it, as scripts/lsan.supp names it.
+        env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
     with open(log, "wb") as log:
         process = subprocess.Popen([executable], cwd=folder, env=env, stdin=subprocess.DEVNULL,
                                    stdout=log, stderr=subprocess.STDOUT,
