@@ -62,7 +62,8 @@ ServerListing serverCards(carddav::AddressBook& dav, SyncState& state,
   dav.fetch(wanted, [&](carddav::FetchedCard fetched) {
     sent.insert(fetched.href);
     out.cards.push_back(
-        fetchedCard(std::move(fetched.href), fetched.etag, std::move(fetched.card), forecast));
+        fetchedCard(std::move(fetched.href), std::move(fetched.etag), std::move(fetched.card),
+                    forecast));
   });
   for (const std::string& href : wanted)
     if (!sent.count(href)) out.cards.push_back(notSent(href, etagOf.at(href)));
