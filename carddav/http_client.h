@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "carddav/arriving_body.h"
+#include "carddav/challenge.h"
 
 namespace mirvane::carddav {
 
@@ -38,13 +39,6 @@ using Headers = std::vector<std::pair<QByteArray, QByteArray>>;
 // Asked once, when the login first goes; returns the password. It may
 // throw: the request then fails with what it threw.
 using PasswordSource = std::function<QString()>;
-
-// An origin ("scheme://host:port") that asked for a Basic login, and the
-// realm it named.
-struct Challenge {
-  std::string origin;
-  std::string realm;
-};
 
 // Reads a body as it arrives. It may throw: the request then ends, and
 // fails with what it threw.

@@ -80,18 +80,6 @@ carddav::PasswordSource passwordSource(const std::optional<QString>& password) {
   };
 }
 
-std::vector<carddav::Challenge> challengesOf(const SyncState& state) {
-  std::vector<carddav::Challenge> out;
-  for (const Challenge& c : state.challenges) out.push_back({c.origin, c.realm});
-  return out;
-}
-
-std::vector<Challenge> challengesSeen(const carddav::HttpClient& http) {
-  std::vector<Challenge> out;
-  for (const carddav::Challenge& c : http.challenges()) out.push_back({c.origin, c.realm});
-  return out;
-}
-
 class Session {
  public:
   Session(const SyncOptions& options, std::ostream& out, std::ostream& err)
@@ -111,7 +99,7 @@ class Session {
     carddav::HttpClient http(QString::fromStdString(state.user), passwordSource(password),
                              QString::fromStdString(state.caFile));
     http.allowLogin(QUrl(QString::fromStdString(state.url)));
-    http.expectChallenges(challengesOf(state));
+    http.expectChallenges(state.challenges);
     carddav::AddressBook dav(http, addressBook(http, state));
     for (int round = 0; round < kRounds; ++round) {
       std::optional<int> status = syncRound(http, dav, state);
@@ -174,7 +162,7 @@ class Session {
     const std::vector<FieldTexts> book = recordsOf(book_.book);
     ServerListing listing = serverCards(dav, state, book);
     keepMove(dav, next);
-    next.challenges = challengesSeen(http);
+    next.challenges = http.challenges();
     MergeResult result = merge({book, state.entries, std::move(listing.cards), dav.path(),
                                 options_.prefer, options_.forceDelete},
                                newUid);

@@ -131,7 +131,8 @@ std::string encodeState(const SyncState& state) {
   std::string out;
   putLine(out, kMagic, {kVersion});
   for (std::size_t i = 0; i < kSettings.size(); ++i) putLine(out, kSettings[i], {*settings(state)[i]});
-  for (const Challenge& c : state.challenges) putLine(out, "challenge", {c.origin, c.realm});
+  for (const carddav::Challenge& c : state.challenges)
+    putLine(out, "challenge", {c.origin, c.realm});
   for (const Entry& e : state.entries) {
     putLine(out, "contact", {e.href, e.etag, e.uid, e.inBook ? "1" : "0"});
     putLine(out, "book", fieldViews(e.book));

@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "carddav/challenge.h"
 #include "storage/env.h"
 #include "sync/entry.h"
 
@@ -45,15 +46,6 @@ namespace mirvane::sync {
 // The version this program writes, and the latest it reads.
 constexpr std::size_t kStateVersion = 3;
 
-// So that the next run sends the login with its first request there, not
-// only once the server has refused one without it.
-struct Challenge {
-  std::string origin;
-  std::string realm;
-
-  friend bool operator==(const Challenge&, const Challenge&) = default;
-};
-
 struct SyncState {
   std::string url;
   std::string collection;
@@ -61,7 +53,7 @@ struct SyncState {
   std::string passwordCommand;
   std::string caFile;
   std::string token;
-  std::vector<Challenge> challenges;
+  std::vector<carddav::Challenge> challenges;
   std::vector<Entry> entries;
 
   friend bool operator==(const SyncState&, const SyncState&) = default;
